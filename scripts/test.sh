@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs everything, builds from nothing and runs every test:
+# the whole suite under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+for preset in asan tsan; do
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+done
+ctest --preset asan -j "$jobs"
+ctest --preset tsan -j "$jobs" -L tsan
