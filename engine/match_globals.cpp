@@ -1,0 +1,11 @@
+#include "engine/mchess.h"
+
+int m_uStone = 0;
+int m_eStone = 6;
+int m_nFirst = 1;
+int m_curturn = 1;
+unsigned char m_bPtop = 0;
+int m_nDiff = 0;
+int m_nWin = 0;
+int m_curstone = 0;
+int m_aCatched[12] = {};
