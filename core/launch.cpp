@@ -1,0 +1,55 @@
+#include "core/launch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/savedata.h"
+#include "records/gibo.h"
+
+namespace {
+std::tm systemLocalTime() {
+  std::time_t t = std::time(nullptr);
+  std::tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+LocalTimeSource g_timeSource = nullptr;
+}  // namespace
+
+void setLocalTimeSource(LocalTimeSource source) { g_timeSource = source; }
+
+std::tm localTimeNow() { return g_timeSource ? g_timeSource() : systemLocalTime(); }
+
+namespace {
+void dailyCheck() {
+  const std::tm now = localTimeNow();
+  char today[16];
+  std::snprintf(today, sizeof today, "%.2d%.2d", now.tm_mon + 1, now.tm_mday);
+  m_bDayCheck = 0;
+  if (!check_day_read() || std::memcmp(m_cDayCheckTime, today, 4) != 0) {
+    std::memcpy(m_cDayCheckTime, today, 4);
+    m_cDayCheckTime[4] = 0;
+    check_day_write();
+    m_bDayCheck = 1;
+  }
+}
+}  // namespace
+
+void launchDataSteps() {
+  initGlobals();
+  loadData();
+  rms_loadgiboinfo();
+  for (int i = 0; i < kGiboSlots; ++i) rms_loadgibo(i);
+  userNicknameRead();
+  dailyCheck();
+  const int more = m_cMoreGame + 1;
+  m_cMoreGame = static_cast<signed char>(more > 4 ? 5 : more);
+  saveData();
+}
+
+void launchDataSteps(const std::string& dir) {
+  setWritablePath(dir);
+  launchDataSteps();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The player's profile, date and nickname files. Every function returns 1 on
+// success and 0 on failure and never reports anything to the player.
+#include <string>
+
+inline constexpr int kProfileFileSize = 283;
+inline constexpr int kDayFileSize = 4;
+inline constexpr int kNicknameFileSize = 30;
+
+int loadData();
+int saveData();
+int check_day_read();
+int check_day_write();
+int userNicknameRead();
+int userNicknameWrite();
+
+// Puts a nickname into m_cNickname, cut to 29 bytes at a UTF-8 character
+// boundary, the rest of the buffer zero.
+void setNickname(const std::string& utf8);
