@@ -1,0 +1,142 @@
+// The director runs one scene at a time on a design resolution of 640 x 960
+// points stretched to the view (exact fit), and the frame loop at 60 frames a
+// second. Scene changes take effect at the start of the next frame, so a
+// button may replace its own scene safely.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+struct SDL_Renderer;
+
+namespace vp {
+
+class Scene;
+class Node;
+class EventDispatcher;
+class Texture2D;
+struct Transform;
+
+struct ContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8;
+};
+
+enum class ResolutionPolicy { EXACT_FIT };
+
+// Draws textured quads and filled rectangles in world points.
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* r) : sdl_(r) {}
+    SDL_Renderer* sdl() const { return sdl_; }
+    void setFrame(const Size& design, int pixelsW, int pixelsH);
+    void clear();
+    // Draws the rectangle `texRect` (pixels, top-left origin) of `tex` onto the
+    // local box (0, 0)-(w, h) placed by `world`, flipped if asked, modulated by colour/alpha.
+    void drawTexture(Texture2D* tex, const Rect& texRect, const Size& box, const Transform& world,
+                     const Color4B& modulate, bool flipX = false, bool flipY = false);
+    void fillRect(const Size& box, const Transform& world, const Color4B& color);
+    Vec2 toPixels(const Vec2& world) const;
+
+private:
+    SDL_Renderer* sdl_;
+    Size design_{640, 960};
+    int pixelsW_ = 640, pixelsH_ = 960;
+};
+
+// Where frames go: the desktop window or an off-screen surface.
+class View {
+public:
+    virtual ~View() = default;
+    virtual Renderer& renderer() = 0;
+    virtual Size frameSize() const = 0;  // pixels
+    virtual void present() = 0;
+    virtual bool saveScreenshot(const std::string& pngPath) = 0;
+    virtual bool isHeadless() const = 0;
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
+    Size getDesignResolutionSize() const { return design_; }
+    // Window points to design points (y up).
+    Vec2 toDesign(float windowX, float windowY) const;
+
+protected:
+    Size design_{640, 960};
+};
+
+class Director {
+public:
+    static Director* getInstance();
+    void setView(std::unique_ptr<View> view);
+    View* getView() const { return view_.get(); }
+    EventDispatcher* getEventDispatcher() const { return dispatcher_.get(); }
+
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    // The design area: all of it is visible under exact fit.
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    Size getVisibleSize() const;
+    Size getWinSize() const { return getVisibleSize(); }
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    bool isDisplayStats() const { return stats_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void end() { ending_ = true; }  // the loop stops after this frame
+    bool isEnding() const { return ending_; }
+
+    // One frame: pending scene change, timers, actions, drawing, pool drain.
+    // Does nothing but the scene change and the drain while the loop is stopped.
+    void mainLoop(float dt);
+    void drawScene();
+    double totalTime() const { return time_; }  // frame time run so far
+    std::uint64_t frameCount() const { return frames_; }
+    // Releases the scenes and everything they hold (tests and shutdown).
+    void purge();
+
+private:
+    Director();
+    void applyPendingScene();
+    std::unique_ptr<View> view_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    double interval_ = 1.0 / 60;
+    bool stats_ = false;
+    bool animating_ = true;
+    bool ending_ = false;
+    double time_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+// The game's application object derives from this.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* getInstance();
+    virtual void initContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    static void setContextAttrs(const ContextAttrs& a);
+    static const ContextAttrs& getContextAttrs();
+};
+
+// Creating views for the launch sequence: the desktop window ("Vellumor",
+// 480 x 720, resizable) or, in headless runs, an off-screen frame.
+std::unique_ptr<View> createWindowView(const std::string& title, int width, int height);
+std::unique_ptr<View> createHeadlessView(int width, int height);
+// Which kind createDefaultView() makes; set by the executable and the driver.
+void setHeadless(bool headless);
+bool isHeadless();
+std::unique_ptr<View> createDefaultView(const std::string& title);
+
+// Runs the desktop loop until end() or the window closes: events, frames at
+// the animation interval, background/foreground on minimise/restore.
+int runWindowLoop(Application& app);
+
+} // namespace vp

@@ -1,0 +1,32 @@
+// Named notifications between objects that do not know each other.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ref.h"
+
+namespace vp {
+
+class NotificationCenter {
+public:
+    using Handler = std::function<void(Ref* object)>;
+    static NotificationCenter* getInstance();
+    // One observation per (target, name); adding it again replaces the handler.
+    void addObserver(Ref* target, const Handler& handler, const std::string& name, Ref* sender = nullptr);
+    void removeObserver(Ref* target, const std::string& name);
+    int removeAllObservers(Ref* target);
+    // Handlers run in the order they were added; a handler may remove observers.
+    void postNotification(const std::string& name, Ref* object = nullptr);
+    std::size_t observerCount(const std::string& name) const;
+    // What has been posted, oldest first (tests read it).
+    const std::vector<std::string>& postedLog() const { return log_; }
+    void clearPostedLog() { log_.clear(); }
+
+private:
+    struct Observer { Ref* target; Handler handler; std::string name; Ref* sender; bool removed; };
+    std::vector<Observer> observers_;
+    std::vector<std::string> log_;
+};
+
+} // namespace vp
