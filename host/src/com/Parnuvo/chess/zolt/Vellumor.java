@@ -1,0 +1,119 @@
+package com.Parnuvo.chess.zolt;
+
+import java.util.Locale;
+
+/**
+ * The desktop host of the game: loads libvellumor.so, runs the game in its
+ * window on this thread, and answers the game's calls where a phone would
+ * use its online services, adverts and sharing.
+ */
+public final class Vellumor {
+    private Vellumor() {}
+
+    // Callbacks into the game.
+    public static native void doneGooPlayMessage(byte[] message);
+    public static native void doneGooPlayOtherScore(byte[] message, int a, int b);
+    public static native void doneGooPlayWinLose(int wins, int losses);
+    public static native void doneCountryCode(int code);
+    public static native void doneLanguageCode(int language);
+    public static native void doneGamePause();
+    public static native void doneMiddleAdLoc(int location);
+    public static native void doneFreeCharge(int rings);
+
+    // The game's main loop; returns its exit status when the player quits.
+    private static native int runGame(String[] args);
+    // Saves the last frame shown as a PNG in the game's data folder; its
+    // path, or null when it could not be saved.
+    private static native String saveScreenshot();
+
+    private static boolean startupSent;
+
+    public static void main(String[] args) {
+        System.loadLibrary("vellumor");
+        System.exit(runGame(args));
+    }
+
+    /** 0 English, 1 Korean, 2 Japanese, as the game numbers its languages. */
+    static int languageOf(Locale locale) {
+        switch (locale.getLanguage()) {
+            case "ko": return 1;
+            case "ja": return 2;
+            default: return 0;
+        }
+    }
+
+    /** The game's country code: 1 for Korea, 0 for everywhere else. */
+    static int countryOf(Locale locale) {
+        return "KR".equals(locale.getCountry()) ? 1 : 0;
+    }
+
+    // A phone sends these as soon as the game is up. The game's first call
+    // is the earliest moment its files are loaded, so the language callback
+    // finds the first-run flag as the profile left it.
+    private static void sendStartup() {
+        if (startupSent) return;
+        startupSent = true;
+        Locale locale = Locale.getDefault();
+        doneCountryCode(countryOf(locale));
+        doneLanguageCode(languageOf(locale));
+    }
+
+    private static void note(String what) {
+        sendStartup();
+        System.err.println("[host] " + what);
+    }
+
+    private static void message(char kind, int... args) {
+        byte[] m = new byte[13];
+        m[0] = (byte) kind;
+        for (int i = 0; i < args.length && i + 1 < m.length; i++) m[i + 1] = (byte) args[i];
+        doneGooPlayMessage(m);
+    }
+
+    // Adverts: none on the desktop.
+    public static void doAdView(boolean show) { note("banner advert " + (show ? "on" : "off") + " (none on the desktop)"); }
+    public static void doViewBanner() { note("banner advert shown (none on the desktop)"); }
+    public static void doMiddleAdView(boolean show) { note("middle advert " + (show ? "on" : "off") + " (none on the desktop)"); }
+    public static void doFullAdView(int kind) { note("full-screen advert " + kind + " (none on the desktop)"); }
+    public static void doHome() { note("more games (none on the desktop)"); }
+
+    public static void doShare() {
+        sendStartup();
+        String path = saveScreenshot();
+        if (path != null) System.err.println("[host] screenshot saved to " + path);
+        else System.err.println("[host] the screenshot could not be saved");
+    }
+
+    // Online services: signing in always succeeds at once.
+    public static void doGooPlayLogIn() {
+        note("signed in");
+        message('g', 1);
+    }
+    public static void doGooPlayLogOut() {
+        note("signed out");
+        message('g', 0);
+    }
+    public static void doLeaderboards() { note("leaderboards (none on the desktop)"); }
+    public static void doAchievement() { note("achievements (none on the desktop)"); }
+    public static void doSelectPlayers() { note("invite players (none on the desktop)"); }
+    public static void doInvitationInbox() { note("invitations (none on the desktop)"); }
+    public static void doMultiPlayRoomEnter() {
+        // No online service yet: the room closes at once.
+        note("online match: no opponent on the desktop");
+        message('b');
+    }
+    public static void doBroadCastStart() { note("online match started"); }
+    public static void doPieceMove(int fromX, int fromY, int toX, int toY) {
+        note("move " + fromX + "," + fromY + " -> " + toX + "," + toY);
+    }
+    public static void doPromotion(int kind) { note("promotion " + kind); }
+    public static void doReMutlPlayStart() { note("rematch requested"); }
+    public static void doMutiPlayResult(int win, int lose, int check, int pawn, int knight, int bishop,
+                                        int rook, int queen, int enpassant, int castle, int promote,
+                                        int stale, int draw, boolean allTaken, boolean allLost,
+                                        boolean quickWin) {
+        note("game report: " + win + " won, " + lose + " lost");
+    }
+    public static void doMutlPlayEnd() { note("online match left"); }
+    public static void doMultiPlayDelayEnd() { note("online match: the game went to the background"); }
+}

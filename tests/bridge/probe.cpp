@@ -1,0 +1,120 @@
+// Native half of the JVM check (tests/bridge/java/check/BridgeCheck.java):
+// drives the game's host calls and shows the globals the callbacks wrote.
+#include <jni.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/savedata.h"
+#include "platform/notification.h"
+
+namespace {
+std::atomic<int> g_taken{0};
+
+int countPending(JNIEnv* pEnv, const std::vector<std::function<void()>>& calls) {
+    int n = 0;
+    for (const auto& call : calls) {
+        call();
+        if (pEnv->ExceptionCheck()) {
+            pEnv->ExceptionClear();
+            ++n;
+        }
+    }
+    return n;
+}
+}  // namespace
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_BridgeCheck_##name
+
+PROBE(void, reset)(JNIEnv* pEnv, jclass, jstring dir) {
+    const char* p = pEnv->GetStringUTFChars(dir, nullptr);
+    setWritablePath(p);
+    pEnv->ReleaseStringUTFChars(dir, p);
+    initGlobals();
+}
+
+PROBE(jint, callEveryHostMethod)(JNIEnv* pEnv, jclass) {
+    return countPending(pEnv, {
+        [] { doAdView(true); },
+        [] { doAdView(false); },
+        [] { doViewBanner(); },
+        [] { doFullAdView(3); },
+        [] { doHome(); },
+        [] { doShare(); },
+        [] { doGooPlayLogIn(); },
+        [] { doGooPlayLogOut(); },
+        [] { doLeaderboards(); },
+        [] { doAchievement(); },
+        [] { doSelectPlayers(); },
+        [] { doInvitationInbox(); },
+        [] { doMultiPlayRoomEnter(); },
+        [] { doBroadCastStart(); },
+        [] { doPieceMove(7, 6, -5, 10); },
+        [] { doPromotion(3); },
+        [] { doReMutlPlayStart(); },
+        [] {
+            doMutiPlayResult(101, -102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 2147483647,
+                             true, false, true);
+        },
+        [] { doMutlPlayEnd(); },
+        [] { doMultiPlayDelayEnd(); },
+    });
+}
+
+PROBE(jint, callMiddleAdView)(JNIEnv* pEnv, jclass, jboolean show) {
+    return countPending(pEnv, {[show] { doMiddleAdView(show == JNI_TRUE); }});
+}
+
+PROBE(jintArray, globals)(JNIEnv* pEnv, jclass) {
+    jint v[23];
+    for (int i = 0; i < 13; ++i) v[i] = ex_cGooMsg[i];
+    v[13] = m_bGoogleMsgAck.load(std::memory_order_acquire);
+    v[14] = ex_nGooPlay;
+    v[15] = ex_nUserWin;
+    v[16] = ex_nUserLose;
+    v[17] = m_nMiddleAdLoc;
+    v[18] = m_bIsKor;
+    v[19] = m_bChangeRing.load(std::memory_order_acquire);
+    v[20] = m_nCountry;
+    v[21] = m_bVib;
+    v[22] = m_nRing;
+    jintArray a = pEnv->NewIntArray(23);
+    if (a) pEnv->SetIntArrayRegion(a, 0, 23, v);
+    return a;
+}
+
+PROBE(jboolean, reloadProfile)(JNIEnv*, jclass) {
+    initGlobals();
+    return loadData() == 1 ? JNI_TRUE : JNI_FALSE;
+}
+
+PROBE(jint, pauseNotices)(JNIEnv*, jclass) {
+    const auto& posted = vp::NotificationCenter::getInstance()->postedLog();
+    return static_cast<jint>(std::count(posted.begin(), posted.end(), "gameinmenu"));
+}
+
+PROBE(jint, taken)(JNIEnv*, jclass) { return g_taken.load(std::memory_order_acquire); }
+
+// The consumer as the game's timers are written: flag first (acquire), clear
+// it, then the bytes. The host thread sends the next message only after
+// taken() has moved on.
+PROBE(jint, pollMessages)(JNIEnv*, jclass, jint count) {
+    int bad = 0;
+    for (int i = 0; i < count;) {
+        if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) continue;
+        m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
+        signed char got[13];
+        std::memcpy(got, ex_cGooMsg, sizeof got);
+        for (int b = 1; b < 13; ++b)
+            if (got[0] != 'm' || got[b] != static_cast<signed char>((i * 7 + b) & 0x7f)) ++bad;
+        ++i;
+        g_taken.store(i, std::memory_order_release);
+    }
+    return bad;
+}
