@@ -62,6 +62,18 @@ void initGiboGlobals() {
   m_nGibo = 0;
 }
 
+bool addGiboMove(int fromRow, int fromCol, int toRow, int toCol, int kind) {
+  auto onBoard = [](int v) { return v >= 0 && v <= 7; };
+  if (R_GN < 0 || R_GN >= kGiboMaxMoves) return false;
+  if (!onBoard(fromRow) || !onBoard(fromCol) || !onBoard(toRow) || !onBoard(toCol)) return false;
+  if (kind < 0 || kind > 15) return false;
+  R_GX[R_GN] = static_cast<signed char>(toCol * 10 + fromCol);
+  R_GY[R_GN] = static_cast<signed char>(toRow * 10 + fromRow);
+  R_GS[R_GN] = static_cast<signed char>(kind);
+  ++R_GN;
+  return true;
+}
+
 std::string RmsGibo(int slot) { return kSlotFiles[slotIndex(slot)]; }
 
 void set_giboinfo(int slot) {

@@ -26,6 +26,12 @@ extern int m_nGibo;             // record viewer's play mode
 // The record globals back to their start values.
 void initGiboGlobals();
 
+// Appends a played move to the record while it holds fewer than 202 moves.
+// Squares are (row, column) as seen by the bottom player; kind is 12 plain,
+// 13 en passant, 14 castling or the promoted piece's code. Returns false
+// when the move was not recorded (record full, or a square off the board).
+bool addGiboMove(int fromRow, int fromCol, int toRow, int toCol, int kind);
+
 std::string RmsGibo(int slot);  // file name of a slot; above 4 gives the last one
 void set_giboinfo(int slot);
 int rms_savegiboinfo();

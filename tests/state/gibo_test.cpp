@@ -1,0 +1,199 @@
+#include <cstring>
+
+#include "records/gibo.h"
+#include "state_fixture.h"
+
+namespace {
+
+class GiboTest : public StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    // The load functions build every path, as start-up does.
+    rms_loadgiboinfo();
+    for (int i = 0; i < kGiboSlots; ++i) rms_loadgibo(i);
+  }
+
+  // Ten plausible moves, each a distinct entry.
+  static void recordTenMoves() {
+    const int moves[10][4] = {{6, 4, 4, 4}, {1, 4, 3, 4}, {7, 6, 5, 5}, {0, 1, 2, 2}, {7, 5, 4, 2},
+                              {0, 6, 2, 5}, {6, 3, 5, 3}, {1, 3, 2, 3}, {7, 2, 3, 6}, {0, 5, 1, 4}};
+    for (const auto& m : moves) ASSERT_TRUE(addGiboMove(m[0], m[1], m[2], m[3], 12));
+  }
+
+  static Bytes recordFileBytes(int count, signed char x, signed char y, signed char s) {
+    Bytes b(kGiboFileSize, 0);
+    for (int i = 0; i < kGiboMaxMoves; ++i) {
+      b[i] = static_cast<unsigned char>(x);
+      b[202 + i] = static_cast<unsigned char>(y);
+      b[404 + i] = static_cast<unsigned char>(s);
+    }
+    const auto n = static_cast<unsigned>(count);
+    for (int i = 0; i < 4; ++i) b[606 + i] = static_cast<unsigned char>(n >> (8 * i));
+    return b;
+  }
+};
+
+TEST_F(GiboTest, SlotFileNames) {
+  const struct {
+    int slot;
+    const char* name;
+  } cases[] = {{0, "gone.dat"}, {1, "gtwo.dat"}, {2, "gthr.dat"}, {3, "gfor.dat"},
+               {4, "gfiv.dat"}, {5, "gsix.dat"}, {9, "gsix.dat"}, {-1, "gsix.dat"}};
+  for (const auto& c : cases) EXPECT_EQ(RmsGibo(c.slot), c.name) << c.slot;
+  EXPECT_EQ(g_strGiboData[2], path("gthr.dat"));
+}
+
+TEST_F(GiboTest, TenMoveGameSavedIntoSlotTwoAndReadBack) {
+  recordTenMoves();
+  m_nGiboUstone = 6;
+  m_nGiboTournament = 12;
+  m_nGiboEchar = 9;
+  setFakeDate(2026, 3, 7, 14, 5);
+  set_gibo(2);
+
+  const Bytes rec = readFile("gthr.dat");
+  ASSERT_EQ(rec.size(), 610u);
+  EXPECT_EQ(Bytes(rec.begin() + 606, rec.end()), (Bytes{10, 0, 0, 0}));
+  EXPECT_EQ(rec[0], 44);        // first move: (6,4) -> (4,4)
+  EXPECT_EQ(rec[202], 46);
+  EXPECT_EQ(rec[404], 12);
+  EXPECT_EQ(rec[10], 0);        // beyond the last move
+  const Bytes info = readFile("giboinfo.dat");
+  ASSERT_EQ(info.size(), 48u);
+  EXPECT_EQ(Bytes(info.begin() + 8, info.begin() + 12), (Bytes{3, 7, 14, 5}));
+  EXPECT_EQ(Bytes(info.begin() + 32, info.begin() + 36), (Bytes{0, 6, 12, 9}));
+  EXPECT_EQ(info[0], 0);  // other slots stay empty
+
+  signed char gx[kGiboMaxMoves], gy[kGiboMaxMoves], gs[kGiboMaxMoves];
+  std::memcpy(gx, R_GX, sizeof gx);
+  std::memcpy(gy, R_GY, sizeof gy);
+  std::memcpy(gs, R_GS, sizeof gs);
+  initGlobals();
+  launchDataSteps(dir_);  // slot 2 is the only record, so the last one read
+  EXPECT_EQ(R_GN, 10);
+  EXPECT_EQ(std::memcmp(gx, R_GX, sizeof gx), 0);
+  EXPECT_EQ(std::memcmp(gy, R_GY, sizeof gy), 0);
+  EXPECT_EQ(std::memcmp(gs, R_GS, sizeof gs), 0);
+  EXPECT_EQ(RGIBO_NAME[8], 3);
+  EXPECT_EQ(RGIBO_INFO[4 * 2 + 2], 12);
+}
+
+TEST_F(GiboTest, MoveEncodingAndTheRecordLimit) {
+  // White castles king-side from the bottom: king (7,4) -> (7,6).
+  ASSERT_TRUE(addGiboMove(7, 4, 7, 6, 14));
+  // A white pawn promotes to a queen: (1,0) -> (0,0), kind 1.
+  ASSERT_TRUE(addGiboMove(1, 0, 0, 0, 1));
+  ASSERT_TRUE(addGiboMove(3, 4, 2, 3, 13));
+  EXPECT_EQ(R_GX[0], 64);
+  EXPECT_EQ(R_GY[0], 77);
+  EXPECT_EQ(R_GS[0], 14);
+  EXPECT_EQ(R_GX[1], 0);
+  EXPECT_EQ(R_GY[1], 1);
+  EXPECT_EQ(R_GS[1], 1);
+  EXPECT_EQ(R_GX[2], 34);
+  EXPECT_EQ(R_GY[2], 23);
+  EXPECT_FALSE(addGiboMove(8, 0, 0, 0, 12));
+  EXPECT_FALSE(addGiboMove(0, 0, 0, -1, 12));
+  EXPECT_EQ(R_GN, 3);
+
+  ASSERT_EQ(rms_savegibo(0), 1);
+  const Bytes rec = readFile("gone.dat");
+  EXPECT_EQ(rec[0], 64);
+  EXPECT_EQ(rec[202], 77);
+  EXPECT_EQ(rec[404], 14);
+
+  while (R_GN < kGiboMaxMoves) ASSERT_TRUE(addGiboMove(6, 0, 5, 0, 12));
+  EXPECT_FALSE(addGiboMove(5, 0, 4, 0, 12));  // the 203rd move is not recorded
+  EXPECT_EQ(R_GN, 202);
+  ASSERT_EQ(rms_savegibo(5), 1);
+  initGiboGlobals();
+  ASSERT_EQ(rms_loadgibo(5), 1);
+  EXPECT_EQ(R_GN, 202);
+  EXPECT_EQ(R_GX[201], 0);
+  EXPECT_EQ(R_GY[201], 56);
+}
+
+TEST_F(GiboTest, TruncatedRecordReadsAsFarAsItGoes) {
+  Bytes b = recordFileBytes(5, 44, 46, 12);
+  b.resize(300);
+  writeFile("gtwo.dat", b);
+  ASSERT_EQ(rms_loadgibo(1), 1);
+  EXPECT_EQ(R_GN, 0);  // the count lies beyond the end
+  EXPECT_EQ(R_GX[201], 44);
+  EXPECT_EQ(R_GY[97], 46);
+  EXPECT_EQ(R_GY[98], 0);
+  EXPECT_EQ(R_GS[0], 0);
+
+  writeFile("giboinfo.dat", Bytes{4, 1, 9, 30});
+  ASSERT_EQ(rms_loadgiboinfo(), 1);
+  EXPECT_EQ(RGIBO_NAME[0], 4);
+  EXPECT_EQ(RGIBO_NAME[3], 30);
+  EXPECT_EQ(RGIBO_NAME[4], 0);
+  EXPECT_EQ(RGIBO_INFO[0], 0);
+}
+
+TEST_F(GiboTest, CorruptRecordIsRefusedWhole) {
+  const struct {
+    const char* what;
+    Bytes file;
+    int at;  // entry to spoil, or -1
+    signed char x, y, s;
+    bool accepted;
+  } cases[] = {
+      {"count above 202", recordFileBytes(203, 0, 0, 12), -1, 0, 0, 0, false},
+      {"count 300", recordFileBytes(300, 0, 0, 12), -1, 0, 0, 0, false},
+      {"negative count", recordFileBytes(-1, 0, 0, 12), -1, 0, 0, 0, false},
+      {"column digit 8", recordFileBytes(4, 44, 46, 12), 3, 48, 46, 12, false},
+      {"destination column 8", recordFileBytes(4, 44, 46, 12), 0, 84, 46, 12, false},
+      {"row 9", recordFileBytes(4, 44, 46, 12), 1, 44, 49, 12, false},
+      {"negative square", recordFileBytes(4, 44, 46, 12), 2, -1, 46, 12, false},
+      {"square 127", recordFileBytes(4, 44, 46, 12), 2, 44, 127, 12, false},
+      {"kind 16", recordFileBytes(4, 44, 46, 12), 0, 44, 46, 16, false},
+      {"negative kind", recordFileBytes(4, 44, 46, 12), 0, 44, 46, -3, false},
+      // Entries past the count are never replayed, so they do not spoil the file.
+      {"damage past the count", recordFileBytes(4, 44, 46, 12), 4, 99, 99, 99, true},
+      {"full record of squares 77", recordFileBytes(202, 77, 77, 15), -1, 0, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    initGiboGlobals();
+    ASSERT_TRUE(addGiboMove(7, 4, 7, 6, 14));  // the record in memory
+    Bytes b = c.file;
+    if (c.at >= 0) {
+      b[c.at] = static_cast<unsigned char>(c.x);
+      b[202 + c.at] = static_cast<unsigned char>(c.y);
+      b[404 + c.at] = static_cast<unsigned char>(c.s);
+    }
+    writeFile("gfor.dat", b);
+    EXPECT_EQ(rms_loadgibo(3), c.accepted ? 1 : 0);
+    if (c.accepted) {
+      EXPECT_EQ(R_GX[0], static_cast<signed char>(b[0]));
+    } else {
+      EXPECT_EQ(R_GN, 1);
+      EXPECT_EQ(R_GX[0], 64);
+      EXPECT_EQ(R_GY[0], 77);
+      EXPECT_EQ(R_GS[0], 14);
+    }
+    // Whatever was kept can be walked without leaving the boards.
+    ASSERT_GE(R_GN, 0);
+    ASSERT_LE(R_GN, kGiboMaxMoves);
+    for (int i = 0; i < R_GN; ++i) {
+      EXPECT_LE(R_GX[i] / 10, 7);
+      EXPECT_LE(R_GY[i] % 10, 7);
+    }
+  }
+}
+
+TEST_F(GiboTest, MissingFilesLeaveEmptySlotsAndWritersNeedPaths) {
+  EXPECT_EQ(rms_loadgibo(0), 0);
+  EXPECT_EQ(rms_loadgiboinfo(), 0);
+  for (unsigned char b : RGIBO_NAME) EXPECT_EQ(b, 0);
+
+  initGlobals();  // forgets the paths
+  EXPECT_EQ(rms_savegiboinfo(), 0);
+  EXPECT_EQ(rms_savegibo(0), 0);
+  EXPECT_TRUE(listFolder().empty());
+}
+
+}  // namespace
