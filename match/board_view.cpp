@@ -1,0 +1,123 @@
+// The engine's display board mirrored into the 64 square sprites, the
+// capture counts, and a position rebuilt from the move record.
+#include <cstdio>
+
+#include "core/globals.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "match/chess_game.h"
+#include "match/match_mode.h"
+#include "records/gibo.h"
+
+namespace {
+
+bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
+
+}  // namespace
+
+void ChessGame::setStone() {
+  const int set = m_nEquipChessman;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      Sprite* s = m_pSquare[r][c];
+      s->setVisible(false);
+      s->setScale(1.0f);
+      s->setOpacity(255);
+      s->setColor(Color3B::WHITE);
+      const int type = mChess.get_type(r, c);
+      if (type < 0 || type > 11) continue;
+      const PieceSize ps = pieceSize(set, type);
+      if (m_pPieceTex[type]) s->setTexture(m_pPieceTex[type]);
+      s->setTextureRect(Rect(0, 0, ps.w, ps.h));
+      s->setPosition(cx() + squareX(c), cy() + pieceY(set, r));
+      s->setVisible(true);
+      if (m_bSelected && r == m_selectedY && c == m_selectedX) s->setScale(1.2f);
+    }
+  }
+
+  if (m_bSelected && onBoard(m_selectedY, m_selectedX)) {
+    const int sel = mChess.get_type(m_selectedY, m_selectedX);
+    if (sel >= 0 && sel < 12) {
+      const PieceSize ps = pieceSize(set, sel);
+      const int n = m_msize < 27 ? m_msize : 27;
+      for (int i = 0; i < n; ++i) {
+        const int ty = m_moveY[i], tx = m_moveX[i];
+        if (!onBoard(ty, tx)) continue;
+        Sprite* dest = m_pSquare[ty][tx];
+        if (mChess.get_type(ty, tx) < 12) {
+          dest->setColor(Color3B(142, 220, 217));
+        } else if (m_alertX[i] != -1 && !isOnline() && onBoard(m_alertY[i], m_alertX[i])) {
+          Sprite* mark = m_pSquare[m_alertY[i]][m_alertX[i]];
+          if (m_pDieTex) mark->setTexture(m_pDieTex);
+          mark->setTextureRect(Rect(0, 0, 70, 70));
+          mark->setPosition(cx() + squareX(m_alertX[i]), cy() + dangerY(m_alertY[i]));
+          mark->setVisible(true);
+        } else {
+          if (m_pPieceTex[sel]) dest->setTexture(m_pPieceTex[sel]);
+          dest->setTextureRect(Rect(0, 0, ps.w, ps.h));
+          dest->setPosition(cx() + squareX(tx), cy() + pieceY(set, ty));
+          dest->setOpacity(120);
+          dest->setVisible(true);
+        }
+      }
+    }
+  }
+
+  const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
+  if (lx != -1 && ly != -1 && onBoard(ly, lx) && mChess.get_type(ly, lx) < 12) {
+    m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
+    m_pLastMark->setVisible(true);
+  } else {
+    m_pLastMark->setVisible(false);
+  }
+}
+
+void ChessGame::setConfirm() {
+  const bool H = humanSecond();
+  char buf[16];
+  for (int k = 0; k < 5; ++k) {
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 1 : 7) + k]);
+    m_pMyCount[k]->setString(buf);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 7 : 1) + k]);
+    m_pEnemyCount[k]->setString(buf);
+  }
+}
+
+void ChessGame::update_chess(int n) {
+  if (n < 0) n = 0;
+  if (n > kGiboMaxMoves) n = kGiboMaxMoves;
+  mChess.init_ready(m_uStone, m_eStone);
+  for (int& c : m_aCatched) c = 0;
+  for (int i = 0; i < n; ++i) {
+    const int kind = R_GS[i];
+    if (kind == 15) continue;
+    const int fy = R_GY[i] % 10, fx = R_GX[i] % 10, ty = R_GY[i] / 10, tx = R_GX[i] / 10;
+    // A record that came from a file may hold anything; an entry that does
+    // not describe a move on the board is skipped rather than played.
+    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > 14) continue;
+    const int captured = mChess.get_type(ty, tx);
+    if (captured < 12) ++m_aCatched[captured];
+    if (kind == 13) {
+      const int pawn = mChess.get_type(fy, tx);
+      if (pawn < 12) ++m_aCatched[pawn];
+    }
+    mChess.put_stone(fy, fx, ty, tx, kind);
+    // A rook taken on its corner can no longer castle, as in live play.
+    if ((captured == 2 || captured == 8) && (ty == 0 || ty == 7) && (tx == 0 || tx == 7))
+      mChess.m_bCastle[(captured == 2 ? 1 : 4) + (tx == 7 ? 1 : 0)] = 1;
+    switch (mChess.get_type(ty, tx)) {
+      case 0: mChess.m_bCastle[0] = 1; break;
+      case 6: mChess.m_bCastle[3] = 1; break;
+      case 2:
+        if (fx == 0) mChess.m_bCastle[1] = 1;
+        if (fx == 7) mChess.m_bCastle[2] = 1;
+        break;
+      case 8:
+        if (fx == 0) mChess.m_bCastle[4] = 1;
+        if (fx == 7) mChess.m_bCastle[5] = 1;
+        break;
+      default: break;
+    }
+  }
+  setConfirm();
+}

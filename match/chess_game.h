@@ -1,0 +1,157 @@
+#pragma once
+// The match screen: one game of chess in any mode (online, tournament, VS,
+// practice) on the engine's shared board, with the computer's search on a
+// worker thread of its own.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+
+// Text buffer of both clock labels.
+extern char g_strTime[10];
+
+class ChessGame : public vp::Layer {
+ public:
+  static vp::Scene* createScene();
+  CREATE_FUNC(ChessGame)
+
+  ChessGame();
+  ~ChessGame() override;
+  bool init() override;
+  const char* className() const override { return "ChessGame"; }
+
+  bool onTouchBegan(vp::Touch* touch, vp::Event* event);
+  void onTouchMoved(vp::Touch* touch, vp::Event* event);
+  void onTouchEnded(vp::Touch* touch, vp::Event* event);
+  void onKeyReleased(vp::KeyCode key, vp::Event* event);
+  virtual std::string strPromotionTitle();
+
+  // Setup.
+  void initVar();
+  void set_chessData(int first, int diff);
+
+  // Board view.
+  void setStone();
+  void setConfirm();
+  void update_chess(int n);
+
+  // Turn flow.
+  void put_after();
+  void setCheck();
+  void removeCheck();
+  void setEnpassant();
+  void removeEnpassant();
+  void setCastling();
+  void removeCastring();
+  void setCheckMate();
+  void removeCheckMate();
+  void setStaleMate();
+  void removeStaleMate();
+
+  // Worker.
+  static int threadFunc(void* arg);
+  static void wakeWorker();
+  void takeComputerMove();
+
+  // Clock.
+  void timer(float dt);
+  void setTimeout();
+  void removeTimeout();
+
+  // Promotion.
+  void setPromotion();
+  void promotionCallback(vp::Ref* sender);
+  void removePromotion();
+
+  // In-match menu.
+  void menuCallback(vp::Ref* sender);
+  void itemCallback(vp::Ref* sender);
+  void setMenuPopup(vp::Ref* sender);
+  void setRemoveMenu();
+  void menuXCallback(vp::Ref* sender);
+
+  // Result.
+  void setResult(int result);
+  void setTournamentResult(int result);
+  static int getTournamentDifficult();
+
+  // Online.
+  void handleNetMessage();
+  void setDisErrPopup(bool unstable);
+  void leaveOnUnansweredResult();
+
+  // True from the request for the computer's move until the main thread has
+  // taken it (the driver's "wait-computer" waits for false).
+  static bool computerThinking();
+  static void clearThinking();
+
+  // Handshake with the worker, shared by whichever match exists.
+  static std::mutex m_SynMutex;
+  static std::condition_variable m_SynCond;
+  static std::atomic<int> m_QuitFalg;
+  static std::atomic<bool> m_bAiFinish;
+
+ private:
+  void buildLayout();
+  void writeClockLabels();
+  void showNotice(int tag, const char* image);
+  void playPlayerMove(int toRow, int toCol);
+  void recordComputerMove();
+  void endDrawn();
+  void stopWorker();
+  bool buttonsBlocked() const;
+  bool outOfTime() const;
+  float cx() const;
+  float cy() const;
+
+ public:
+  std::thread m_hThread;
+  vp::Sprite* m_pSquare[8][8] = {};
+  vp::Texture2D* m_pPieceTex[12] = {};
+  vp::Texture2D* m_pDieTex = nullptr;
+  vp::Sprite* m_pTurnMark = nullptr;
+  vp::Sprite* m_pLastMark = nullptr;
+  vp::Sprite* m_pBoard = nullptr;
+  vp::Menu* m_pMenuButton = nullptr;
+  vp::Label* m_pGameTimeLabel = nullptr;
+  vp::Label* m_pSecondLabel = nullptr;
+  vp::Label* m_pWaitLabel = nullptr;
+  vp::Label* m_pMyCount[5] = {};
+  vp::Label* m_pEnemyCount[5] = {};
+  vp::Sprite* m_pThinking = nullptr;
+  vp::Sprite* m_pTimeoutMark = nullptr;
+  vp::Label* m_pUserLabel = nullptr;
+  vp::Label* m_pOpponentLabel = nullptr;
+  vp::Sprite* m_pMyPhoto = nullptr;
+  vp::Sprite* m_pEnemyPhoto = nullptr;
+  vp::Scene* m_pNextScene = nullptr;
+  vp::EventListenerKeyboard* m_pKeyListener = nullptr;
+  vp::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
+  unsigned char m_bPopup = 0;
+  unsigned char m_bStopClock = 0;
+  unsigned char m_bMyMove = 0;
+  unsigned char m_bInCheck = 0;
+  unsigned char m_bNetGame = 0;
+  int m_nResultTicks = 0;
+  int m_nGameCount = 0;
+  int m_nTimeoutTicks = 0;
+  float m_fTurnTime = 0;
+  int m_nCheckCount = 0, m_nEnpassantCount = 0, m_nCastleCount = 0, m_nPromoteCount = 0,
+      m_nStaleCount = 0, m_nDrawCount = 0;
+  int m_bAllTaken = 0, m_bAllLost = 0, m_bQuickWin = 0;
+  unsigned char m_bNetError = 0;
+
+ private:
+  // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).
+  static bool s_bAiRequest;
+};
+
+// Selection and highlight globals of the match (main thread only).
+extern int m_nX, m_nY, m_bX, m_bY;
+extern unsigned char m_bSelected;
+extern int m_selectedX, m_selectedY;
+extern int m_msize;
+extern int m_moveX[27], m_moveY[27], m_alertX[27], m_alertY[27];

@@ -1,0 +1,148 @@
+// The match's one tick: the computer's finished move, the clocks, and the
+// online service's messages.
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "match/match_sound.h"
+#include "engine/mchess.h"
+#include "match/chess_game.h"
+#include "match/match_mode.h"
+#include "match/match_rules.h"
+#include "records/gibo.h"
+
+char g_strTime[10];
+
+namespace {
+constexpr int kTagTimeout = 8;
+constexpr int kTagResult = 14;
+constexpr int kTagMenu = 0;
+}  // namespace
+
+void ChessGame::takeComputerMove() {
+  if (!m_bAiFinish.load(std::memory_order_acquire)) return;
+  m_bAiFinish.store(false, std::memory_order_release);
+  clearThinking();
+  if (m_bPtop || m_curturn != 2) return;
+  if (R_GN <= kGiboMaxMoves - 1) {
+    R_GX[R_GN] = recordX(mChess.m_nLastFromX, mChess.m_nLastToX);
+    R_GY[R_GN] = recordY(mChess.m_nLastFromY, mChess.m_nLastToY);
+    if (!mChess.m_bPromotion) {
+      R_GS[R_GN] = mChess.m_bPassCatch ? 13 : (mChess.m_bCastling ? 14 : 12);
+      ++R_GN;
+    }
+  }
+  setStone();
+  put_after();
+  playEffect("snd/move.ogg");
+  if (m_pThinking) m_pThinking->setVisible(false);
+}
+
+void ChessGame::timer(float dt) {
+  if (m_pNextScene) return;
+  if (!isOnline()) {
+    takeComputerMove();
+    if (!m_bPtop && m_curturn == 2 && !m_bAiFinish.load(std::memory_order_acquire)) return;
+    if (matchMode() == kModeVs || m_bStopClock) return;
+    if (mChess.m_bCheckMate || mChess.m_bStaleMate || mChess.m_bPromotion) return;
+    if (m_nGameTime > 0) {
+      --m_nGameTime;
+      formatMainTime(g_strTime, sizeof g_strTime, m_nGameTime);
+      if (m_pGameTimeLabel) m_pGameTimeLabel->setString(g_strTime);
+    } else if (m_nGameSecondTime > 0) {
+      --m_nGameSecondTime;
+      if (m_nGameSecondTime == 0) setTimeout();
+      formatSeconds(g_strTime, sizeof g_strTime, m_nGameSecondTime);
+      m_pSecondLabel->setString(g_strTime);
+    }
+    return;
+  }
+
+  if (ex_bCall) {
+    ex_bCall = 0;
+    if (!m_bNetError) {
+      m_bNetError = 1;
+      setDisErrPopup(true);
+    }
+    return;
+  }
+  if (m_bGoogleMsgAck.load(std::memory_order_acquire)) {
+    m_bGoogleMsgAck.store(false, std::memory_order_release);
+    handleNetMessage();
+  } else if (m_bPopup) {
+    Node* result = getChildByTag(kTagResult);
+    if (result && result->isVisible() && ++m_nResultTicks > 100) {
+      leaveOnUnansweredResult();
+      return;
+    }
+  }
+  if (!m_bNetGame) return;
+  if (m_pTimeoutMark->isVisible()) {
+    if (++m_nTimeoutTicks > 10) {
+      m_nTimeoutTicks = 0;
+      m_pTimeoutMark->setVisible(false);
+    }
+    return;
+  }
+  m_fTurnTime += dt;
+  m_nGameSecondTime = static_cast<int>(60 - m_fTurnTime);
+  formatSeconds(g_strTime, sizeof g_strTime, m_nGameSecondTime);
+  m_pSecondLabel->setString(g_strTime);
+  if (m_nGameSecondTime > 0) return;
+
+  const bool mine = m_curstone == ex_nMyPiece;
+  if (m_bInCheck) {
+    m_bInCheck = 0;
+    m_bNetGame = 0;
+    m_pTouchListener->setEnabled(true);
+    m_nWin = mine ? 2 : 1;
+    setResult(m_nWin);
+  } else if (mChess.m_bPromotion) {
+    if (mine) {
+      mChess.after_promotion(1);
+      mChess.m_bPromotion = 0;
+      doPromotion(0);
+      setStone();
+      put_after();
+      removePromotion();
+    }
+  } else {
+    if (m_bPopup) {
+      if (getChildByTag(kTagResult)) removeChildByTag(kTagResult);
+      m_bPopup = 0;
+      if (getChildByTag(kTagMenu)) setRemoveMenu();
+    }
+    if (mine) {
+      doPieceMove(10, 10, 10, 10);
+      m_pTouchListener->setEnabled(false);
+      m_bSelected = 0;
+      m_selectedX = m_selectedY = -1;
+      m_msize = 0;
+      setStone();
+      put_after();
+      m_pTimeoutMark->setVisible(true);
+      m_nTimeoutTicks = 0;
+    }
+  }
+}
+
+void ChessGame::setTimeout() {
+  Sprite* back = Sprite::create("game/pop_back.png");
+  back->setPosition(cx(), cy());
+  addChild(back, 83, kTagTimeout);
+  const Size s = back->getContentSize();
+  Sprite* clock = Sprite::create("game/clock.png");
+  clock->setPosition(s.width / 2 + 24, s.height / 2 + 30);
+  back->addChild(clock);
+  clock->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, Vec2(20, 0)),
+                                                          MoveBy::create(0.1f, Vec2(-20, 0)))));
+  Sprite* text = Sprite::create("game/timeout.png");
+  text->setPosition(s.width / 2, s.height / 2 - 72);
+  back->addChild(text);
+  runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { removeTimeout(); })));
+}
+
+void ChessGame::removeTimeout() {
+  removeChildByTag(kTagTimeout);
+  setResult(2);
+  m_bStopClock = 1;
+  if (matchMode() == kModeTournament) setTournamentResult(2);
+}

@@ -1,0 +1,252 @@
+// Taps on the board, the player's move, and what follows every move.
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "match/match_sound.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "match/chess_game.h"
+#include "match/match_mode.h"
+#include "match/match_rules.h"
+#include "records/gibo.h"
+
+enum NoticeTag { kTagCheck = 2, kTagEnpassant = 3, kTagCastling = 4, kTagCheckMate = 6, kTagStaleMate = 7 };
+
+bool ChessGame::onTouchBegan(Touch*, Event*) { return true; }
+
+void ChessGame::onTouchMoved(Touch*, Event*) {}
+
+void ChessGame::onTouchEnded(Touch* touch, Event*) {
+  if (m_bPopup || m_pNextScene) return;
+  if (mChess.m_bCheckMate) {
+    removeCheckMate();
+    return;
+  }
+  if (mChess.m_bStaleMate) {
+    removeStaleMate();
+    return;
+  }
+  if (!m_bPtop && m_curturn == 2) return;
+  // Once the player's time has run out the loss is on its way; no more moves.
+  if (outOfTime()) return;
+
+  const Vec2 p = touch->getLocation();
+  int row = 0, col = 0;
+  if (!squareAt(p.x - cx(), p.y - cy(), row, col)) return;
+  m_bY = m_nY;
+  m_bX = m_nX;
+  m_nX = col;
+  m_nY = row;
+
+  if (mChess.get_color(m_nY, m_nX) == m_curstone) {
+    if (m_bSelected) {
+      m_bSelected = 0;
+      if (m_nY == m_selectedY && m_nX == m_selectedX) {
+        m_msize = 0;
+        setStone();
+        return;
+      }
+    }
+    m_msize = mChess.find_alert(m_moveY, m_moveX, m_nY, m_nX, m_alertY, m_alertX);
+    if (m_msize <= 0) {
+      m_msize = 0;
+      setStone();
+      return;
+    }
+    playEffect("snd/select.ogg");
+    m_bSelected = 1;
+    m_selectedY = m_nY;
+    m_selectedX = m_nX;
+    setStone();
+    return;
+  }
+
+  if (!m_bSelected) return;
+  for (int i = 0; i < m_msize; ++i) {
+    if (m_moveY[i] == m_nY && m_moveX[i] == m_nX) {
+      if (mChess.is_move(m_selectedY, m_selectedX, m_nY, m_nX)) playPlayerMove(m_nY, m_nX);
+      return;
+    }
+  }
+}
+
+bool ChessGame::outOfTime() const {
+  return !isOnline() && matchMode() != kModeVs && m_nGameTime <= 0 && m_nGameSecondTime <= 0;
+}
+
+void ChessGame::playPlayerMove(int toRow, int toCol) {
+  const int fromRow = m_selectedY, fromCol = m_selectedX;
+  mChess.set_move(fromRow, fromCol, toRow, toCol);
+  if (R_GN <= kGiboMaxMoves - 1) {
+    R_GX[R_GN] = recordX(fromCol, toCol);
+    R_GY[R_GN] = recordY(fromRow, toRow);
+    if (!mChess.m_bPromotion) {
+      R_GS[R_GN] = mChess.m_bPassCatch ? 13 : (mChess.m_bCastling ? 14 : 12);
+      ++R_GN;
+    }
+  }
+  m_bMyMove = 1;
+  setStone();
+  put_after();
+  playEffect("snd/move.ogg");
+  if (isOnline()) {
+    doPieceMove(7 - fromCol, 7 - fromRow, 7 - toCol, 7 - toRow);
+    if (!mChess.m_bCheckMate) m_pTouchListener->setEnabled(false);
+  }
+  m_bSelected = 0;
+  m_selectedX = m_selectedY = -1;
+  m_msize = 0;
+  m_nGameSecondTime = isOnline() ? 60 : 30;
+}
+
+void ChessGame::put_after() {
+  const bool bottom = m_curturn == 1;
+  m_bInCheck = 0;
+  if (mChess.m_bCatch) {
+    if (mChess.m_nCatchType >= 0 && mChess.m_nCatchType < 12) ++m_aCatched[mChess.m_nCatchType];
+    setConfirm();
+    mChess.m_bCatch = 0;
+  }
+  if (mChess.m_bPassCatch) {
+    if (bottom) ++m_nEnpassantCount;
+    if (mChess.m_nCatchType >= 0 && mChess.m_nCatchType < 12) ++m_aCatched[mChess.m_nCatchType];
+    setConfirm();
+    mChess.m_bPassCatch = 0;
+    setEnpassant();
+    playEffect("snd/enpassant.ogg");
+  }
+  if (mChess.m_bCastling) {
+    if (bottom) ++m_nCastleCount;
+    mChess.m_bCastling = 0;
+    setCastling();
+    playEffect("snd/castling.ogg");
+  }
+  if (mChess.m_bPromotion) {
+    if (bottom) ++m_nPromoteCount;
+    setPromotion();
+    playEffect("snd/promotion.ogg");
+    return;
+  }
+  if (mChess.m_bCheck) {
+    if (bottom) ++m_nCheckCount;
+    mChess.m_bCheck = 0;
+    m_bInCheck = 1;
+    setCheck();
+    playEffect("snd/check.ogg");
+  }
+  if (mChess.m_bCheckMate) {
+    m_bNetGame = 0;
+    m_pTouchListener->setEnabled(true);
+    setCheckMate();
+    playEffect("snd/checkmate.ogg");
+    m_nWin = bottom ? 1 : 2;
+    return;
+  }
+  if (mChess.m_bStaleMate) {
+    ++m_nStaleCount;
+    m_bNetGame = 0;
+    m_pTouchListener->setEnabled(true);
+    setStaleMate();
+    playEffect("snd/stalemate.ogg");
+    m_nWin = 3;
+    return;
+  }
+  if (mChess.m_bDraw) {
+    mChess.m_bDraw = 0;
+    endDrawn();
+    return;
+  }
+  if (isRepetition(R_GX, R_GY, R_GN)) {
+    endDrawn();
+    return;
+  }
+
+  if (m_curturn == 1) {
+    m_curturn = 2;
+    m_curstone = m_eStone;
+    m_pTurnMark->setPosition(cx() + 274, cy() + 432);
+    if (!m_bPtop && !isOnline()) {
+      if (m_pThinking) m_pThinking->setVisible(true);
+      wakeWorker();
+    }
+  } else {
+    m_curturn = 1;
+    m_curstone = m_uStone;
+    m_pTurnMark->setPosition(cx() - 274, cy() + 432);
+  }
+  m_fTurnTime = 0;
+  if (isOnline()) m_pTurnMark->setPositionX(m_curstone == 0 ? cx() - 274 : cx() + 274);
+}
+
+void ChessGame::endDrawn() {
+  ++m_nDrawCount;
+  m_bNetGame = 0;
+  m_pTouchListener->setEnabled(true);
+  m_nWin = 3;
+  setResult(3);
+  m_bStopClock = 1;
+}
+
+void ChessGame::showNotice(int tag, const char* image) {
+  removeChildByTag(tag);
+  Sprite* back = Sprite::create("game/pop_back.png");
+  back->setPosition(cx(), cy());
+  Sprite* picture = Sprite::create(image);
+  const Size s = back->getContentSize();
+  picture->setPosition(s.width / 2, s.height / 2);
+  back->addChild(picture);
+  addChild(back, 83, tag);
+}
+
+void ChessGame::setCheck() {
+  showNotice(kTagCheck, "game/check.png");
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeCheck(); })));
+}
+void ChessGame::removeCheck() { removeChildByTag(kTagCheck); }
+
+void ChessGame::setEnpassant() {
+  showNotice(kTagEnpassant, "game/enpassant.png");
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeEnpassant(); })));
+}
+void ChessGame::removeEnpassant() { removeChildByTag(kTagEnpassant); }
+
+void ChessGame::setCastling() {
+  showNotice(kTagCastling, "game/castling.png");
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeCastring(); })));
+}
+void ChessGame::removeCastring() { removeChildByTag(kTagCastling); }
+
+namespace {
+void pulse(Node* notice) {
+  Node* picture = notice->getChildren().empty() ? nullptr : notice->getChildren().front();
+  if (!picture) return;
+  // Shrinks by a fifth over a second and grows back over the next.
+  picture->runAction(RepeatForever::create(
+      Sequence::create(ScaleBy::create(1.0f, 0.8f), ScaleBy::create(1.0f, 1.0f / 0.8f))));
+}
+}  // namespace
+
+void ChessGame::setCheckMate() {
+  showNotice(kTagCheckMate, "game/checkmate.png");
+  pulse(getChildByTag(kTagCheckMate));
+  if (isOnline()) m_pTouchListener->setEnabled(true);
+}
+
+void ChessGame::removeCheckMate() {
+  mChess.m_bCheckMate = 0;
+  removeChildByTag(kTagCheckMate);
+  setResult(m_nWin);
+  m_bStopClock = 1;
+  if (matchMode() == kModeTournament) setTournamentResult(m_nWin);
+}
+
+void ChessGame::setStaleMate() {
+  showNotice(kTagStaleMate, "game/stalemate.png");
+  pulse(getChildByTag(kTagStaleMate));
+}
+
+void ChessGame::removeStaleMate() {
+  mChess.m_bStaleMate = 0;
+  removeChildByTag(kTagStaleMate);
+  setResult(m_nWin);
+  m_bStopClock = 1;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+// Small rules of the match that need no scene: the move record's encoding,
+// the repetition draw and the clock texts.
+
+constexpr int kRecordMax = 202;  // entries the move record can hold
+
+inline signed char recordX(int fromX, int toX) { return static_cast<signed char>(10 * toX + fromX); }
+inline signed char recordY(int fromY, int toY) { return static_cast<signed char>(10 * toY + fromY); }
+
+// The last twelve of the n entries are one four-move cycle played three
+// times (origin and destination of entries i, i + 4 and i + 8 all equal).
+bool isRepetition(const signed char* gx, const signed char* gy, int n);
+
+// Main time "%02d:%02d:%02d" and the per-move seconds "%02d".
+void formatMainTime(char* buf, std::size_t len, int seconds);
+void formatSeconds(char* buf, std::size_t len, int seconds);

@@ -1,0 +1,96 @@
+// The promotion popup: the player taps a piece, the computer picks at once.
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "core/random.h"
+#include "match/match_sound.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "match/chess_game.h"
+#include "match/match_mode.h"
+#include "records/gibo.h"
+
+namespace {
+constexpr int kTagPromotion = 5;
+}
+
+std::string ChessGame::strPromotionTitle() {
+  switch (m_nCountry) {
+    case 1: return "원하는 말을 선택하세요.";
+    case 2: return "コマを選んでください。";
+    default: return "Select Stone";
+  }
+}
+
+void ChessGame::setPromotion() {
+  m_bPopup = 1;
+  if (isOnline() && m_fTurnTime > 10) m_fTurnTime = 10;
+  Sprite* popup = Sprite::create("game/popup.png");
+  popup->setPosition(cx(), cy());
+  addChild(popup, 83, kTagPromotion);
+  const Size ps = popup->getContentSize();
+
+  Label* title = Label::createWithSystemFont(strPromotionTitle(), "Arial", 24);
+  title->setTextColor(Color4B::BLACK);
+  title->setPosition(ps.width / 2, ps.height / 2 + 160);
+  popup->addChild(title);
+
+  std::vector<MenuItem*> items;
+  float total = 0;
+  char name[40];
+  for (int tag = 0; tag < 4; ++tag) {
+    Sprite* frame = Sprite::create("game/prom_frame.png");
+    Sprite* piece = Sprite::create(pieceImage(m_nEquipChessman, tag + 1, name, sizeof name));
+    const Size fs = frame->getContentSize();
+    piece->setPosition(fs.width / 2, fs.height / 2);
+    frame->addChild(piece);
+    MenuItemSprite* item = MenuItemSprite::create(frame, nullptr, [this](Ref* s) { promotionCallback(s); });
+    item->setTag(tag);
+    items.push_back(item);
+    total += fs.width;
+  }
+  // One row centred on the popup, 5 points between buttons.
+  total += 5.0f * 3;
+  float x = -total / 2;
+  for (MenuItem* item : items) {
+    const float w = item->getContentSize().width;
+    item->setPosition(x + w / 2, 0);
+    x += w + 5.0f;
+  }
+  Menu* menu = Menu::createWithArray(items);
+  menu->setPosition(ps.width / 2, ps.height / 2);
+  popup->addChild(menu);
+  if (isOnline() && !m_bMyMove) menu->setEnabled(false);
+
+  if (!isOnline() && !m_bPtop && m_curturn == 2) {
+    int choice;
+    switch (m_nDiff) {
+      case 0: choice = rnd_rand(0, 3); break;
+      case 2: choice = rnd_rand(0, 2); break;
+      default: choice = rnd_two(); break;
+    }
+    if (choice < 0 || choice > 3) choice = 0;
+    promotionCallback(items[choice]);
+  }
+}
+
+void ChessGame::promotionCallback(Ref* sender) {
+  const int tag = static_cast<Node*>(sender)->getTag();
+  if (tag < 0 || tag > 3) return;
+  playEffect("snd/select.ogg");
+  mChess.after_promotion(tag + 1);
+  mChess.m_bPromotion = 0;
+  if (isOnline()) doPromotion(tag);
+  if (R_GN <= kGiboMaxMoves - 1) {
+    R_GS[R_GN] = static_cast<signed char>(mChess.get_type(mChess.m_nLastToY, mChess.m_nLastToX));
+    ++R_GN;
+  }
+  setStone();
+  put_after();
+  removePromotion();
+}
+
+void ChessGame::removePromotion() {
+  m_bPopup = 0;
+  removeChildByTag(kTagPromotion);
+  m_bMyMove = 0;
+}

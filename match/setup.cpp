@@ -1,0 +1,371 @@
+// Building and tearing down the match scene, and setting up a new game.
+#include <cstdio>
+
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "core/screen.h"
+#include "match/match_sound.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "match/chess_game.h"
+#include "match/match_mode.h"
+#include "match/match_rules.h"
+#include "records/gibo.h"
+
+int m_nX = 3, m_nY = 6, m_bX = 3, m_bY = 6;
+unsigned char m_bSelected = 0;
+int m_selectedX = -1, m_selectedY = -1;
+int m_msize = 0;
+int m_moveX[27], m_moveY[27], m_alertX[27], m_alertY[27];
+
+namespace {
+
+const char* langFolder() {
+  switch (countryIndex()) {
+    case 1: return "kr";
+    case 2: return "jp";
+    default: return "us";
+  }
+}
+
+std::string localised(const char* dir, const char* file) {
+  return std::string(dir) + "/" + langFolder() + "/" + file;
+}
+
+std::string photo(int id) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "photo/p%d.png", id);
+  return buf;
+}
+
+Label* countLabel(const Color4B& colour) {
+  Label* l = Label::createWithSystemFont("0", "Arial", 18);
+  l->setTextColor(colour);
+  return l;
+}
+
+// Puts `child` at an offset from the centre of `parent`'s image.
+void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
+  const Size s = parent->getContentSize();
+  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
+  parent->addChild(child, z);
+}
+
+}  // namespace
+
+float ChessGame::cx() const { return origin.x + mWinSize.width / 2; }
+float ChessGame::cy() const { return origin.y + mWinSize.height / 2; }
+
+Scene* ChessGame::createScene() {
+  Scene* scene = Scene::create();
+  ChessGame* layer = new (std::nothrow) ChessGame();
+  if (layer && layer->init()) {
+    layer->autorelease();
+    scene->addChild(layer);
+  } else {
+    delete layer;
+  }
+  return scene;
+}
+
+ChessGame::ChessGame() {
+  m_bPopup = m_bStopClock = 0;
+  m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
+  m_QuitFalg.store(0, std::memory_order_release);
+  m_bAiFinish.store(false, std::memory_order_release);
+  clearThinking();
+  if (!isOnline()) m_hThread = std::thread(threadFunc, nullptr);
+  playBackgroundMusic("snd/play_bgm.ogg");
+  if (matchMode() == kModeTournament) {
+    const int me = (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nMyChar : 0;
+    const int them = (m_nEnemyChar >= 0 && m_nEnemyChar <= 16) ? m_nEnemyChar : 0;
+    m_nSelectedStone = m_nCharElo[me] > m_nCharElo[them] ? 1 : 0;
+  }
+  m_pTurnMark = nullptr;
+  m_bNetGame = 0;
+}
+
+ChessGame::~ChessGame() {
+  EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+  if (m_pKeyListener) d->removeEventListener(m_pKeyListener);
+  if (m_pTouchListener) d->removeEventListener(m_pTouchListener);
+  unschedule(&ChessGame::timer);
+  for (Texture2D*& t : m_pPieceTex) {
+    if (t) t->release();
+    t = nullptr;
+  }
+  if (m_pDieTex) m_pDieTex->release();
+  m_pDieTex = nullptr;
+  stopWorker();
+  NotificationCenter::getInstance()->removeObserver(this, "gameinmenu");
+  if (m_pNextScene) m_pNextScene->release();
+  m_pNextScene = nullptr;
+}
+
+void ChessGame::initVar() {
+  for (int i = 0; i < kGiboMaxMoves; ++i) R_GX[i] = R_GY[i] = R_GS[i] = 0;
+  R_GN = 0;
+  R_GCUR = 0;
+  m_fTurnTime = 0;
+  m_bNetError = 0;
+}
+
+bool ChessGame::init() {
+  if (!Layer::init()) return false;
+  if (ex_bInitGame) initVar();
+  m_bNetError = 0;
+  ex_bCall = 0;
+  ex_bIsGameScene = 1;
+  m_pNextScene = nullptr;
+  Director* dir = Director::getInstance();
+  const Size vs = dir->getVisibleSize();
+  const Vec2 vo = dir->getVisibleOrigin();
+  mWinSize.width = vs.width;
+  mWinSize.height = vs.height;
+  origin.x = vo.x;
+  origin.y = vo.y;
+
+  m_pKeyListener = EventListenerKeyboard::create();
+  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+  m_pTouchListener = EventListenerTouchOneByOne::create();
+  m_pTouchListener->setSwallowTouches(true);
+  m_pTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+  m_pTouchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+  m_pTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+
+  buildLayout();
+
+  // Piece textures of the equipped set and the danger mark, held for the scene's life.
+  char name[40];
+  for (int code = 0; code < 12; ++code) {
+    m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, name, sizeof name));
+    if (m_pPieceTex[code]) m_pPieceTex[code]->retain();
+  }
+  m_pDieTex = TextureCache::getInstance()->addImage("game/die.png");
+  if (m_pDieTex) m_pDieTex->retain();
+
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const int type = mChess.get_type(r, c);
+      const bool piece = type >= 0 && type < 12;
+      Sprite* s = m_pPieceTex[piece ? type : 0] ? Sprite::createWithTexture(m_pPieceTex[piece ? type : 0])
+                                                 : Sprite::create();
+      s->setPosition(cx() + squareX(c), cy() + pieceY(m_nEquipChessman, r));
+      s->setVisible(piece);
+      addChild(s, 11 + 8 * r + c);
+      m_pSquare[r][c] = s;
+    }
+  }
+
+  m_bNetGame = 0;
+  m_nResultTicks = m_nGameCount = m_nTimeoutTicks = 0;
+  m_bMyMove = 0;
+  m_fTurnTime = 0;
+  m_bInCheck = 0;
+
+  if (isOnline()) {
+    schedule(&ChessGame::timer, 0.2f);
+    m_nGameSecondTime = 60;
+  } else {
+    schedule(&ChessGame::timer, 1.0f);
+    m_nGameSecondTime = 30;
+  }
+
+  // Menu and item buttons, the advert placeholder.
+  m_pMenuButton = Menu::create(MenuItemSprite::createFromRects(
+      localised("game", "menu.png"), Rect(0, 0, 215, 58), Rect(0, 58, 215, 58),
+      [this](Ref* s) { menuCallback(s); }));
+  m_pMenuButton->setPosition(cx() - 207, cy() - 350);
+  addChild(m_pMenuButton, 75);
+  if (!isOnline()) {
+    Menu* item = Menu::create(MenuItemSprite::createFromRects(localised("game", "item.png"), Rect(0, 0, 215, 58),
+                                                              Rect(0, 58, 215, 58),
+                                                              [this](Ref* s) { itemCallback(s); }));
+    item->setPosition(cx() + 207, cy() - 350);
+    addChild(item, 76);
+  }
+  Sprite* ad = Sprite::create("game/ad_none.png");
+  ad->setPosition(cx(), cy() - 430);
+  addChild(ad, 77);
+
+  const bool resumedFromMenu = m_bGameInMenu;
+
+  // Hidden until needed.
+  if (!isOnline()) {
+    m_pThinking = Sprite::create("game/loading.png");
+    m_pThinking->setPosition(cx(), cy());
+    m_pThinking->setVisible(false);
+    m_pThinking->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    addChild(m_pThinking, 80);
+  }
+  m_pUserLabel = Label::createWithTTF("user", "fonts/arial.ttf", 28, Size(130, 36), TextHAlignment::CENTER,
+                                      TextVAlignment::CENTER);
+  m_pUserLabel->setTextColor(Color4B::BLACK);
+  m_pUserLabel->setVisible(false);
+  addChild(m_pUserLabel, 78);
+  m_pOpponentLabel = Label::createWithTTF("opponent", "fonts/arial.ttf", 28, Size(130, 36),
+                                          TextHAlignment::CENTER, TextVAlignment::CENTER);
+  m_pOpponentLabel->setTextColor(Color4B::BLACK);
+  m_pOpponentLabel->setVisible(false);
+  addChild(m_pOpponentLabel, 79);
+  m_pTimeoutMark = Sprite::create("game/timeout.png");
+  m_pTimeoutMark->setPosition(cx(), cy());
+  m_pTimeoutMark->setVisible(false);
+  addChild(m_pTimeoutMark, 81);
+  m_pWaitLabel = Label::createWithTTF("Please wait...", "fonts/arial.ttf", 48);
+  m_pWaitLabel->setTextColor(Color4B::WHITE);
+  m_pWaitLabel->setPosition(cx(), cy());
+  m_pWaitLabel->setVisible(false);
+  addChild(m_pWaitLabel, 82);
+
+  const bool H = humanSecond();
+  if (ex_bInitGame) {
+    switch (matchMode()) {
+      case kModeTournament: set_chessData(H ? 2 : 1, getTournamentDifficult()); break;
+      case kModePractice: set_chessData(H ? 2 : 1, m_nPracticeDiff); break;
+      case kModeVs: set_chessData(1, 0); break;
+      default: set_chessData(ex_nMyPiece != 0 ? 2 : 1, 0); break;
+    }
+  } else {
+    update_chess(R_GN);
+  }
+  writeClockLabels();
+  setStone();
+
+  if (resumedFromMenu) {
+    m_bGameInMenu = 0;
+    setMenuPopup(nullptr);
+  }
+
+  if (!m_bPtop && m_curturn == 2 && !isOnline()) {
+    if (m_pThinking) m_pThinking->setVisible(true);
+    wakeWorker();
+  }
+
+  NotificationCenter::getInstance()->addObserver(this, [this](Ref* s) { setMenuPopup(s); }, "gameinmenu");
+  m_pTouchListener->setEnabled(!isOnline());
+  return true;
+}
+
+void ChessGame::buildLayout() {
+  const bool online = isOnline();
+  const bool H = humanSecond();
+  auto place = [this](Node* n, float dx, float dy, int z) {
+    n->setPosition(cx() + dx, cy() + dy);
+    addChild(n, z);
+  };
+  char buf[32];
+  place(Sprite::create("game/bg_top.png"), 0, 398, 0);
+  place(Sprite::create("game/bg_bot.png"), 0, -360, 1);
+  std::snprintf(buf, sizeof buf, "board/board%d.png", m_nEquipBoard + 1);
+  m_pBoard = Sprite::create(buf);
+  place(m_pBoard, 0, -12, 2);
+
+  Sprite* myBox = Sprite::create(online ? "game/1p_box1.png" : (H ? "game/1p_box2.png" : "game/1p_box1.png"));
+  place(myBox, -162, 421, 3);
+  Sprite* enemyBox = Sprite::create(online ? "game/2p_box1.png" : (H ? "game/2p_box2.png" : "game/2p_box1.png"));
+  place(enemyBox, 162, 421, 4);
+  if (online) {
+    m_pMyPhoto = Sprite::create(photo(m_nMyChar != 0 ? m_nMyChar : 1));
+    place(m_pMyPhoto, -274, 431, 5);
+    m_pEnemyPhoto = Sprite::create(photo(m_nEnemyChar != 0 ? m_nEnemyChar : 2));
+    place(m_pEnemyPhoto, 274, 431, 6);
+  } else {
+    addAtOffset(myBox, Sprite::create(photo(m_nMyChar)), -112, 10);
+    addAtOffset(enemyBox, Sprite::create(photo(m_nEnemyChar)), 112, 10);
+  }
+  // Each box counts pieces of the colour its labels show.
+  const Color4B mine = online ? Color4B::BLACK : (H ? Color4B::WHITE : Color4B::BLACK);
+  const Color4B theirs = online ? Color4B::WHITE : (H ? Color4B::BLACK : Color4B::WHITE);
+  for (int k = 0; k < 5; ++k) {
+    m_pMyCount[k] = countLabel(mine);
+    addAtOffset(myBox, m_pMyCount[k], -33 + 44 * k, 20);
+    m_pEnemyCount[k] = countLabel(theirs);
+    addAtOffset(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
+  }
+  if (online) doAdView(false);
+  setConfirm();
+
+  Sprite* secFrame = Sprite::create("game/time1.png");
+  place(secFrame, -115, 400, 7);
+  m_pSecondLabel = Label::createWithTTF("00", "fonts/arial.ttf", 24);
+  m_pSecondLabel->setTextColor(Color4B(255, 0, 0, 255));
+  addAtOffset(secFrame, m_pSecondLabel, 62, 0);
+  if (!online) {
+    Sprite* mainFrame = Sprite::create("game/time2.png");
+    place(mainFrame, 115, 400, 8);
+    m_pGameTimeLabel = Label::createWithTTF("00:00:00", "fonts/arial.ttf", 24);
+    m_pGameTimeLabel->setTextColor(Color4B::WHITE);
+    addAtOffset(mainFrame, m_pGameTimeLabel, 0, 0);
+  }
+  m_pTurnMark = Sprite::create("game/turn.png");
+  place(m_pTurnMark, H ? 274 : -274, 432, 9);
+  m_pLastMark = Sprite::create("game/last.png");
+  m_pLastMark->setVisible(false);
+  place(m_pLastMark, 0, 0, 10);
+}
+
+void ChessGame::writeClockLabels() {
+  if (m_pGameTimeLabel) {
+    formatMainTime(g_strTime, sizeof g_strTime, m_nGameTime);
+    m_pGameTimeLabel->setString(g_strTime);
+  }
+  formatSeconds(g_strTime, sizeof g_strTime, m_nGameSecondTime);
+  m_pSecondLabel->setString(g_strTime);
+}
+
+void ChessGame::set_chessData(int first, int diff) {
+  m_QuitFalg.store(0, std::memory_order_release);
+  m_bAiFinish.store(false, std::memory_order_release);
+  clearThinking();
+  R_GN = 0;
+  m_curstone = 0;
+  m_nFirst = first;
+  if (isOnline()) {
+    m_uStone = ex_nMyPiece == 6 ? 6 : 0;
+    // The white player's plate and portrait go on the left.
+    const bool enemyLeft = m_pEnemyPhoto && m_pEnemyPhoto->getPositionX() < cx();
+    const bool enemyRight = m_pEnemyPhoto && m_pEnemyPhoto->getPositionX() > cx();
+    if (m_uStone == 0) {
+      m_pUserLabel->setPosition(cx() - 275, cy() + 356);
+      m_pOpponentLabel->setPosition(cx() + 250, cy() + 356);
+      if (enemyLeft) {
+        const float x = m_pMyPhoto->getPositionX();
+        m_pMyPhoto->setPositionX(m_pEnemyPhoto->getPositionX());
+        m_pEnemyPhoto->setPositionX(x);
+      }
+    } else {
+      m_pOpponentLabel->setPosition(cx() - 250, cy() + 356);
+      m_pUserLabel->setPosition(cx() + 275, cy() + 356);
+      if (enemyRight) {
+        const float x = m_pMyPhoto->getPositionX();
+        m_pMyPhoto->setPositionX(m_pEnemyPhoto->getPositionX());
+        m_pEnemyPhoto->setPositionX(x);
+      }
+    }
+    m_eStone = 6 - m_uStone;
+    m_pUserLabel->setVisible(true);
+    m_pOpponentLabel->setVisible(true);
+    m_pTurnMark->setPosition(cx() - 274, cy() + 432);
+  } else {
+    m_uStone = first == 1 ? 0 : 6;
+    m_eStone = 6 - m_uStone;
+  }
+  m_curturn = first;
+  m_bPtop = matchMode() == kModeVs;
+  m_bX = m_nX = 3;
+  m_bY = m_nY = 6;
+  m_bSelected = 0;
+  m_selectedX = m_selectedY = -1;
+  m_msize = 0;
+  m_nDiff = diff;
+  m_bInCheck = 0;
+  m_nGameTime = matchMode() == kModeVs ? 0 : 900;
+  m_nGameSecondTime = isOnline() ? 60 : 30;
+  for (int& c : m_aCatched) c = 0;
+  m_nCheckCount = m_nEnpassantCount = m_nCastleCount = m_nPromoteCount = m_nStaleCount = m_nDrawCount = 0;
+  m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
+  mChess.init_ready(m_uStone, m_eStone);
+}

@@ -1,0 +1,68 @@
+// The computer's search runs here, off the main thread. Ownership of the
+// shared engine passes to the worker with a wake-up and comes back through
+// m_bAiFinish (release on the worker, acquire on the main thread).
+#include "engine/mchess.h"
+#include "match/chess_game.h"
+
+std::mutex ChessGame::m_SynMutex;
+std::condition_variable ChessGame::m_SynCond;
+std::atomic<int> ChessGame::m_QuitFalg{0};
+std::atomic<bool> ChessGame::m_bAiFinish{false};
+bool ChessGame::s_bAiRequest = false;
+
+namespace {
+// The worker being stopped. Another match may have started its own worker
+// before this one's scene is destroyed; only the addressed one ends.
+std::thread::id s_quitTarget;
+// Asked for and not yet taken (main thread only).
+bool s_bThinking = false;
+}  // namespace
+
+int ChessGame::threadFunc(void*) {
+  for (;;) {
+    bool computerToMove = false;
+    int difficulty = 0;
+    {
+      std::unique_lock<std::mutex> lock(m_SynMutex);
+      m_SynCond.wait(lock, [] {
+        return s_bAiRequest ||
+               (m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id());
+      });
+      if (m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id()) return 0;
+      s_bAiRequest = false;
+      // Read under the lock, which orders them after the main thread's writes.
+      computerToMove = !m_bPtop && m_curturn == 2;
+      difficulty = m_nDiff;
+    }
+    if (computerToMove && !m_bAiFinish.load(std::memory_order_acquire)) {
+      mChess.play_ai(difficulty);
+      m_bAiFinish.store(true, std::memory_order_release);
+    }
+  }
+}
+
+void ChessGame::wakeWorker() {
+  s_bThinking = true;
+  std::lock_guard<std::mutex> lock(m_SynMutex);
+  s_bAiRequest = true;
+  m_SynCond.notify_all();
+}
+
+bool ChessGame::computerThinking() { return s_bThinking; }
+void ChessGame::clearThinking() { s_bThinking = false; }
+
+void ChessGame::stopWorker() {
+  if (!m_hThread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(m_SynMutex);
+    s_quitTarget = m_hThread.get_id();
+    m_QuitFalg.store(1, std::memory_order_release);
+    m_SynCond.notify_all();
+  }
+  // A running search is not interrupted: this waits for it to end.
+  m_hThread.join();
+  std::lock_guard<std::mutex> lock(m_SynMutex);
+  s_quitTarget = std::thread::id();
+  m_QuitFalg.store(0, std::memory_order_release);
+  s_bThinking = false;
+}
