@@ -80,6 +80,8 @@ class MChess {
 
   // Entries of m_rootMoves written by the last play_ai.
   static int s_rootCount;
+  // Entries of m_pieceMoves written by the last find_point or find_alert.
+  static int s_pieceCount;
   // get_max plus get_min calls since the counter was last cleared.
   static std::uint64_t s_nodeCount;
 

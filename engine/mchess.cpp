@@ -1,0 +1,473 @@
+#include "engine/mchess.h"
+
+#include <cstring>
+
+#include "core/random.h"
+#include "engine/movegen.h"
+
+MStone MChess::m_pan[8][8];
+MStone MChess::m_dpan[8][8];
+int MChess::s_rootCount = 0;
+int MChess::s_pieceCount = 0;
+std::uint64_t MChess::s_nodeCount = 0;
+
+MChess mChess;
+
+using namespace mchess_detail;
+
+MMove::MMove(int fromY, int fromX, int toY, int toX) { set(fromY, fromX, toY, toX); }
+
+void MMove::set(int fromY, int fromX, int toY, int toX) {
+  set(fromY, fromX, toY, toX, MChess::m_pan[toY][toX].m_nType);
+}
+
+MChess::MChess() {
+  m_nLeafPly = 0;
+  std::memset(m_aPassX, 0, sizeof m_aPassX);
+  std::memset(m_aPassY, 0, sizeof m_aPassY);
+  std::memset(m_bCastleSave, 0, sizeof m_bCastleSave);
+  std::memset(m_plyCount, 0, sizeof m_plyCount);
+  m_bCatch = m_bPassCatch = m_bCastling = m_bPromotion = 0;
+  m_bCheck = m_bCheckMate = m_bStaleMate = m_bDraw = 0;
+}
+
+// ---------------------------------------------------------------- setup
+
+int MChess::get_type(int y, int x) {
+  if (!on_board(y, x)) return 12;
+  return m_dpan[y][x].m_nType;
+}
+
+int MChess::get_color(int y, int x) {
+  if (!on_board(y, x)) return 12;
+  return m_dpan[y][x].m_nColor;
+}
+
+void MChess::set_pojin() {
+  static const int kBack[8] = {2, 4, 3, 1, 0, 3, 4, 2};
+  const int T = m_nTopColor, B = m_nBottomColor;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) m_pan[y][x].set(12, 12);
+  for (int x = 0; x < 8; ++x) {
+    m_pan[0][x].set(T + kBack[x], T);
+    m_pan[1][x].set(T + 5, T);
+    m_pan[7][x].set(B + kBack[x], B);
+    m_pan[6][x].set(B + 5, B);
+  }
+  if (B == 6) {
+    m_pan[0][3].m_nType = T;
+    m_pan[0][4].m_nType = T + 1;
+    m_pan[7][3].m_nType = 6;
+    m_pan[7][4].m_nType = 7;
+  }
+  std::memcpy(m_dpan, m_pan, sizeof m_pan);
+}
+
+void MChess::init_ready(int bottomColor, int topColor) {
+  m_nCatchType = 12;
+  m_nTopCatch = m_nBottomCatch = 0;
+  m_nPassX = m_nPassY = -1;
+  std::memset(m_bCastle, 0, sizeof m_bCastle);
+  m_nLastToX = m_nLastToY = m_nLastFromX = m_nLastFromY = -1;
+  m_nBottomColor = bottomColor;
+  m_nTopColor = topColor;
+  set_pojin();
+}
+
+void MChess::put_stone(int fromY, int fromX, int toY, int toX, int kind) {
+  // Moves come from record files: refuse what would index outside the board.
+  if (!on_board(fromY, fromX) || !on_board(toY, toX) || kind < 0 || kind > 14) return;
+  m_nLastToX = toX;
+  m_nLastToY = toY;
+  m_nLastFromX = fromX;
+  m_nLastFromY = fromY;
+  m_pan[toY][toX] = m_pan[fromY][fromX];
+  m_pan[fromY][fromX].set(12, 12);
+  if (kind == 13) {
+    m_pan[fromY][toX].set(12, 12);
+  } else if (kind == 14) {
+    if (fromX < toX) {
+      if (toX - 1 >= 0) m_pan[fromY][toX - 1] = m_pan[fromY][7];
+      m_pan[fromY][7].set(12, 12);
+    } else {
+      if (toX + 1 <= 7) m_pan[fromY][toX + 1] = m_pan[fromY][0];
+      m_pan[fromY][0].set(12, 12);
+    }
+  } else if (kind != 12) {
+    m_pan[toY][toX].m_nType = kind;
+  }
+  std::memcpy(m_dpan, m_pan, sizeof m_pan);
+}
+
+// ---------------------------------------------------------------- generation
+
+namespace {
+struct ListSink {
+  MMove* list;
+  int n;
+  int cap;
+  void emit(int from, int to, int kind) {
+    if (n >= cap) return;  // only hand-made positions could get here
+    MMove& m = list[n++];
+    m.m_nFromX = from & 7;
+    m.m_nFromY = from >> 3;
+    m.m_nToX = to & 7;
+    m.m_nToY = to >> 3;
+    m.m_nKind = kind;
+  }
+  bool want_castle(int, int) const { return true; }
+  bool stop() const { return false; }
+};
+
+// Stable sort by kind: a counting sort gives exactly the insertion sort's order.
+void sort_by_kind(MMove* list, int n) {
+  if (n < 2) return;
+  int counts[16] = {};
+  bool sorted = true;
+  for (int i = 0; i < n; ++i) {
+    ++counts[list[i].m_nKind];
+    if (i && list[i].m_nKind < list[i - 1].m_nKind) sorted = false;
+  }
+  if (sorted) return;
+  int start[16];
+  int acc = 0;
+  for (int k = 0; k < 16; ++k) {
+    start[k] = acc;
+    acc += counts[k];
+  }
+  MMove tmp[256];
+  for (int i = 0; i < n; ++i) tmp[start[list[i].m_nKind]++] = list[i];
+  std::memcpy(list, tmp, sizeof(MMove) * n);
+}
+}  // namespace
+
+int MChess::find_move(MMove* list, int count, int y, int x) {
+  if (!on_board(y, x)) return count;
+  const MStone* b = &m_pan[0][0];
+  const int sq = y * 8 + x;
+  if (b[sq].m_nColor == 12) return count;
+  ListSink sink{list, count, 256};
+  gen_piece(*this, b, sq, sink);
+  return sink.n;
+}
+
+int MChess::find_allmove(MMove* list, int count, int color) {
+  const MStone* b = &m_pan[0][0];
+  ListSink sink{list, count, 256};
+  for (int sq = 0; sq < 64; ++sq)
+    if (b[sq].m_nColor == color) gen_piece(*this, b, sq, sink);
+  sort_by_kind(list, sink.n);
+  return sink.n;
+}
+
+int MChess::is_check(int color) { return attacks_king(*this, color) ? 1 : 0; }
+
+int MChess::find_point(int* rows, int* cols, int y, int x) {
+  const int n = find_move(m_pieceMoves, 0, y, x);
+  s_pieceCount = n;
+  for (int i = 0; i < n; ++i) {
+    rows[i] = m_pieceMoves[i].m_nToY;
+    cols[i] = m_pieceMoves[i].m_nToX;
+  }
+  return n;
+}
+
+int MChess::find_alert(int* rows, int* cols, int y, int x, int* alertRows, int* alertCols) {
+  const int n = find_point(rows, cols, y, x);
+  const int opp = 6 - m_pan[y][x].m_nColor;
+  for (int i = 0; i < n; ++i) {
+    const MMove mv = m_pieceMoves[i];
+    s_passrcast(0);
+    do_move(m_pan, mv, true);
+    const int replies = find_allmove(m_plyMoves[0], 0, opp);
+    m_plyCount[0] = replies;
+    undo_move(m_pan, mv, 0);
+    bool threatened = false;
+    for (int j = 0; j < replies && !threatened; ++j)
+      threatened = m_plyMoves[0][j].m_nToY == mv.m_nToY && m_plyMoves[0][j].m_nToX == mv.m_nToX;
+    alertRows[i] = threatened ? mv.m_nToY : -1;
+    alertCols[i] = threatened ? mv.m_nToX : -1;
+  }
+  return n;
+}
+
+int MChess::is_move(int fromY, int fromX, int toY, int toX) {
+  if (!on_board(fromY, fromX)) return 0;
+  const int m = m_pan[fromY][fromX].m_nColor;
+  int found = -1;
+  for (int i = 0; i < s_pieceCount; ++i) {
+    if (m_pieceMoves[i].m_nToY == toY && m_pieceMoves[i].m_nToX == toX) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) return 0;
+  m_curMove = m_pieceMoves[found];
+  s_passrcast(0);
+  do_move(m_pan, m_curMove, true);
+  if (is_check(6 - m)) {
+    undo_move(m_pan, m_curMove, 0);
+    return 0;
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- make / unmake
+
+void MChess::do_move(MStone board[8][8], MMove mv, bool bookkeeping) {
+  make_move(board, mv);
+  if (bookkeeping) update_passrcast(board, mv);
+}
+
+void MChess::undo_move(MStone board[8][8], MMove mv, int slot) {
+  unmake_move(board, mv);
+  o_passrcast(slot);
+}
+
+void MChess::update_passrcast(MStone board[8][8], MMove mv) { bookkeep(*this, board, mv); }
+
+void MChess::s_passrcast(int slot) {
+  m_aPassX[slot] = m_nPassX;
+  m_aPassY[slot] = m_nPassY;
+  for (int f = 0; f < 6; ++f) m_bCastleSave[f][slot] = m_bCastle[f];
+}
+
+void MChess::o_passrcast(int slot) {
+  m_nPassX = m_aPassX[slot];
+  m_nPassY = m_aPassY[slot];
+  for (int f = 0; f < 6; ++f) m_bCastle[f] = m_bCastleSave[f][slot];
+}
+
+void MChess::set_move(int fromY, int fromX, int toY, int toX) {
+  do_move(m_dpan, m_curMove, false);
+  m_nLastToX = toX;
+  m_nLastToY = toY;
+  m_nLastFromX = fromX;
+  m_nLastFromY = fromY;
+  set_put(m_curMove);
+}
+
+void MChess::set_put(MMove mv) {
+  m_bCatch = m_bPassCatch = m_bCastling = m_bPromotion = 0;
+  if (!on_board(m_nLastToY, m_nLastToX)) return;
+  const MStone mover = m_pan[m_nLastToY][m_nLastToX];
+  auto count_capture = [&] {
+    if (mover.m_nColor == m_nBottomColor)
+      ++m_nBottomCatch;
+    else
+      ++m_nTopCatch;
+  };
+  if (mv.m_nKind >= 0 && mv.m_nKind <= 11) {
+    count_capture();
+    m_nCatchType = mv.m_nKind;
+    m_bCatch = 1;
+  } else if (mv.m_nKind == 13) {
+    m_nCatchType = mover.m_nColor == 6 ? 5 : 11;
+    count_capture();
+    m_bPassCatch = 1;
+  } else if (mv.m_nKind == 14) {
+    m_bCastling = 1;
+  }
+  if ((mover.m_nType == 5 || mover.m_nType == 11) && (m_nLastToY == 0 || m_nLastToY == 7)) m_bPromotion = 1;
+  set_result();
+}
+
+void MChess::after_promotion(int kind) {
+  // The choice may come from a peer: only queen, rook, bishop or knight.
+  if (kind < 1 || kind > 4 || !on_board(m_nLastToY, m_nLastToX)) return;
+  MStone& sq = m_pan[m_nLastToY][m_nLastToX];
+  if (sq.m_nColor != 0 && sq.m_nColor != 6) return;
+  sq.m_nType = kind + sq.m_nColor;
+  m_dpan[m_nLastToY][m_nLastToX].m_nType = sq.m_nType;
+  set_result();
+}
+
+// ---------------------------------------------------------------- evaluation and search
+
+int MChess::evaluate(MMove mv) {
+  const MStone& mover = m_pan[mv.m_nToY][mv.m_nToX];
+  if (mover.m_nType > 11) return 0;
+  return move_terms(*this, mover.m_nType, mover.m_nColor, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX,
+                    mv.m_nKind, m_nTopCatch + m_nBottomCatch);
+}
+
+int MChess::get_max(int ply, int alpha, int beta, int score) {
+  ++s_nodeCount;
+  if (ply <= m_nLeafPly) return leaf_node(*this, 6, ply, alpha, beta, score);
+  MMove* list = m_plyMoves[ply];
+  const int n = find_allmove(list, 0, 6);
+  m_plyCount[ply] = n;
+  s_passrcast(ply);
+  if (n == 0) return score;
+  if (list[0].m_nKind == 0) return 99992 + ply;
+  const int catches = m_nTopCatch + m_nBottomCatch;
+  for (int i = 0; i < n; ++i) {
+    const MMove mv = list[i];
+    const int t = m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
+    make_move(m_pan, mv);
+    bookkeep(*this, m_pan, mv);
+    const int gain = kValue[mv.m_nKind] +
+                     move_terms(*this, t, 6, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
+    const int f = get_min(ply - 1, alpha, beta, score + gain);
+    unmake_move(m_pan, mv);
+    o_passrcast(ply);
+    if (f >= beta) return 99992 + ply;
+    if (f > alpha) alpha = f;
+  }
+  return alpha;
+}
+
+int MChess::get_min(int ply, int alpha, int beta, int score) {
+  ++s_nodeCount;
+  if (ply <= m_nLeafPly) return leaf_node(*this, 0, ply, alpha, beta, score);
+  MMove* list = m_plyMoves[ply];
+  const int n = find_allmove(list, 0, 0);
+  m_plyCount[ply] = n;
+  s_passrcast(ply);
+  if (n == 0) return score;
+  if (list[0].m_nKind == 6) return -(99992 + ply);
+  const int catches = m_nTopCatch + m_nBottomCatch;
+  for (int i = 0; i < n; ++i) {
+    const MMove mv = list[i];
+    const int t = m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
+    make_move(m_pan, mv);
+    bookkeep(*this, m_pan, mv);
+    const int gain = move_terms(*this, t, 0, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches) -
+                     kValue[mv.m_nKind];
+    const int f = get_max(ply - 1, alpha, beta, score + gain);
+    unmake_move(m_pan, mv);
+    o_passrcast(ply);
+    if (f <= alpha) return -(99992 + ply);
+    if (f < beta) beta = f;
+  }
+  return beta;
+}
+
+void MChess::play_ai(int difficulty) {
+  switch (difficulty) {
+    case 4: m_nLeafPly = 2; break;
+    case 3: m_nLeafPly = 3; break;
+    case 2: m_nLeafPly = 4; break;
+    case 1: m_nLeafPly = 5; break;
+    default: m_nLeafPly = 6; break;
+  }
+  if (m_nTopCatch + m_nBottomCatch > 7 && difficulty != 4) --m_nLeafPly;
+  if (m_nTopCatch > 11) m_nLeafPly = 1;
+
+  const int me = m_nTopColor;
+  const bool black = me == 6;
+  MMove* list = m_plyMoves[7];
+  const int n = find_allmove(list, 0, me);
+  m_plyCount[7] = n;
+  s_passrcast(7);
+  s_rootCount = 0;
+  if (n == 0) return;  // the match never asks without a legal move
+
+  int h = black ? -99999 : 99999;
+  int best = -1;
+  for (int i = 0; i < n; ++i) {
+    const MMove mv = list[i];
+    do_move(m_pan, mv, true);
+    int t = 0;
+    if (m_nTopCatch > 13) {
+      const int r = result_turn(me);
+      if (r == 3) {
+        undo_move(m_pan, mv, 7);
+        continue;
+      }
+      if (r == 1) t = black ? 30 : -30;
+    }
+    const int s = black ? t + kValue[mv.m_nKind] + evaluate(mv) : t + evaluate(mv) - kValue[mv.m_nKind];
+    const bool extend = (mv.m_nKind <= 11 || mv.m_nKind == 13) && difficulty != 4;
+    if (extend) --m_nLeafPly;
+    const int E = black ? get_min(6, h, 99999, s) : get_max(6, -99999, h, s);
+    if (extend) ++m_nLeafPly;
+    undo_move(m_pan, mv, 7);
+    m_rootMoves[s_rootCount].move = mv;
+    m_rootMoves[s_rootCount].score = E;
+    ++s_rootCount;
+    if (black ? E > h : E < h) {
+      best = i;
+      h = E;
+    } else if (E == h) {
+      if (rnd_two() == 0) best = i;
+    }
+  }
+
+  // Stable insertion sort of the candidates, best first.
+  for (int i = 1; i < s_rootCount; ++i) {
+    const MRootMove e = m_rootMoves[i];
+    int j = i - 1;
+    while (j >= 0 && (black ? m_rootMoves[j].score < e.score : m_rootMoves[j].score > e.score)) {
+      m_rootMoves[j + 1] = m_rootMoves[j];
+      --j;
+    }
+    m_rootMoves[j + 1] = e;
+  }
+
+  MMove chosen = best >= 0 ? list[best] : list[0];
+  if (s_rootCount > 0) {
+    const int e0 = m_rootMoves[0].score;
+    for (int i = 1; i < s_rootCount; ++i) {
+      const int diff = black ? e0 - m_rootMoves[i].score : m_rootMoves[i].score - e0;
+      if (diff > 9) {
+        chosen = m_rootMoves[rnd_rand() % i].move;
+        break;
+      }
+    }
+  }
+
+  do_move(m_pan, chosen, true);
+  do_move(m_dpan, chosen, false);
+  m_nLastToX = chosen.m_nToX;
+  m_nLastToY = chosen.m_nToY;
+  m_nLastFromX = chosen.m_nFromX;
+  m_nLastFromY = chosen.m_nFromY;
+  m_curMove = chosen;
+  set_put(m_curMove);
+}
+
+// ---------------------------------------------------------------- results
+
+int MChess::result_turn(int color) {
+  const int o = 6 - color;
+  const int k = is_check(color);
+  MMove* own = m_plyMoves[1];
+  const int n = find_allmove(own, 0, o);
+  m_plyCount[1] = n;
+  s_passrcast(1);
+  for (int i = 0; i < n; ++i) {
+    const MMove mv = own[i];
+    do_move(m_pan, mv, true);
+    const int replies = find_allmove(m_plyMoves[0], 0, color);
+    m_plyCount[0] = replies;
+    s_passrcast(0);
+    const int first = replies > 0 ? m_plyMoves[0][0].m_nKind : 12;
+    undo_move(m_pan, mv, 1);
+    if (first != o) return k;
+  }
+  return k == 1 ? 2 : 3;
+}
+
+void MChess::set_result() {
+  m_bCheck = m_bCheckMate = m_bStaleMate = m_bDraw = 0;
+  if (!on_board(m_nLastToY, m_nLastToX)) return;
+  const int c = m_pan[m_nLastToY][m_nLastToX].m_nColor;
+  if (c != 0 && c != 6) return;
+  const int r = result_turn(c);
+  if (r == 1) m_bCheck = 1;
+  if (r == 2) m_bCheckMate = 1;
+  if (r == 3) m_bStaleMate = 1;
+  if (m_bCheckMate || m_bStaleMate) return;
+  int score[2] = {0, 0};
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int t = m_pan[y][x].m_nType;
+      if (t > 11) continue;
+      const int kind = t % 6;
+      const int add = (kind == 1 || kind == 2 || kind == 5) ? 3 : kind == 3 ? 2 : kind == 4 ? 1 : 0;
+      score[t / 6] += add;
+    }
+  }
+  if (score[0] <= 2 && score[1] <= 2) m_bDraw = 1;
+}

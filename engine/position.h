@@ -1,0 +1,30 @@
+#pragma once
+// Positions from and to FEN on the engine's own board, move text and perft,
+// for the engine's command line, its tests and its benchmarks.
+#include <cstdint>
+#include <string>
+
+#include "engine/mchess.h"
+
+// Loads the position onto both boards of e with bottomColor (0 or 6) at the
+// bottom. Castling flags start all set and the FEN letters clear them; the
+// capture counts become max(0, 16 - pieces of the other colour); last-move
+// fields -1, m_nCatchType 12, report bytes 0. On failure returns false, sets
+// *error and leaves e unchanged.
+bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMove, std::string* error);
+
+// The working board as FEN, with the given side to move.
+std::string to_fen(const MChess& e, int sideToMove);
+
+// "e2" for a square of the engine's board in its current orientation.
+std::string square_name(const MChess& e, int y, int x);
+// "e2e4"; castling is the king's move.
+std::string move_text(const MChess& e, const MMove& m);
+
+// Move sequences of the given depth (1..7) with the engine's own rules,
+// color to move.
+std::uint64_t perft(MChess& e, int depth, int color);
+
+// Loads the position with its side to move at the top, where the computer
+// plays.
+bool load_fen_computer_to_move(MChess& e, const std::string& fen, std::string* error);

@@ -1,0 +1,249 @@
+// vellumor-engine: the engine's command line for developers and benchmarks.
+//   perft DEPTH --fen "FEN" [--bottom white|black]
+//   analyse --fen "FEN" --difficulty D [--captures TOP,BOTTOM] [--seed S]
+//   bench [--difficulty D]
+//   play [--difficulty D] [--seed S]
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "engine/bench_positions.h"
+#include "engine/mchess.h"
+#include "engine/position.h"
+
+namespace {
+
+std::time_t g_seed = 0;
+std::time_t fixed_seconds() { return g_seed; }
+
+int usage(const char* why) {
+  if (why) std::fprintf(stderr, "vellumor-engine: %s\n", why);
+  std::fprintf(stderr,
+               "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
+               "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
+               "       vellumor-engine bench [--difficulty D]\n"
+               "       vellumor-engine play [--difficulty D] [--seed S]\n");
+  return 2;
+}
+
+bool parse_int(const std::string& s, long lo, long hi, long* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+struct Options {
+  std::vector<std::string> positional;
+  std::string fen, bottom = "white", captures;
+  long difficulty = -1;
+  bool hasSeed = false;
+  long seed = 0;
+};
+
+// Returns 0 when the options were read, else the exit status.
+int parse_options(int argc, char** argv, int first, Options* o) {
+  for (int i = first; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--fen") {
+      if (!value(&o->fen)) return usage("--fen needs a value");
+    } else if (a == "--bottom") {
+      if (!value(&o->bottom) || (o->bottom != "white" && o->bottom != "black"))
+        return usage("--bottom must be white or black");
+    } else if (a == "--captures") {
+      if (!value(&o->captures)) return usage("--captures needs TOP,BOTTOM");
+    } else if (a == "--difficulty") {
+      if (!value(&v) || !parse_int(v, 0, 4, &o->difficulty)) return usage("--difficulty must be 0..4");
+    } else if (a == "--seed") {
+      if (!value(&v) || !parse_int(v, 0, 0x7fffffffL, &o->seed)) return usage("--seed must be a non-negative number");
+      o->hasSeed = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return usage(("unknown option " + a).c_str());
+    } else {
+      o->positional.push_back(a);
+    }
+  }
+  return 0;
+}
+
+void use_seed(const Options& o) {
+  if (!o.hasSeed) return;
+  g_seed = static_cast<std::time_t>(o.seed);
+  rnd_set_clock(&fixed_seconds);
+}
+
+int cmd_perft(const Options& o) {
+  long depth = 0;
+  if (o.positional.size() != 1 || !parse_int(o.positional[0], 1, 7, &depth)) return usage("perft needs DEPTH 1..7");
+  if (o.fen.empty()) return usage("perft needs --fen");
+  int side = 0;
+  std::string error;
+  if (!load_fen(mChess, o.fen, o.bottom == "black" ? 6 : 0, &side, &error)) {
+    std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("perft %ld %llu\n", depth, static_cast<unsigned long long>(perft(mChess, static_cast<int>(depth), side)));
+  return 0;
+}
+
+int cmd_analyse(const Options& o) {
+  if (!o.positional.empty()) return usage("analyse takes no positional arguments");
+  if (o.fen.empty()) return usage("analyse needs --fen");
+  if (o.difficulty < 0) return usage("analyse needs --difficulty 0..4");
+  std::string error;
+  if (!load_fen_computer_to_move(mChess, o.fen, &error)) {
+    std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
+    return 2;
+  }
+  if (!o.captures.empty()) {
+    const auto comma = o.captures.find(',');
+    long top = 0, bottom = 0;
+    if (comma == std::string::npos || !parse_int(o.captures.substr(0, comma), 0, 16, &top) ||
+        !parse_int(o.captures.substr(comma + 1), 0, 16, &bottom))
+      return usage("--captures must be TOP,BOTTOM with counts 0..16");
+    mChess.m_nTopCatch = static_cast<int>(top);
+    mChess.m_nBottomCatch = static_cast<int>(bottom);
+  }
+  use_seed(o);
+  MMove moves[256];
+  if (mChess.find_allmove(moves, 0, mChess.m_nTopColor) == 0) {
+    std::fprintf(stderr, "vellumor-engine: the side to move has no moves\n");
+    return 2;
+  }
+  MChess::s_nodeCount = 0;
+  mChess.play_ai(static_cast<int>(o.difficulty));
+  std::printf("leafply %d\n", mChess.m_nLeafPly);
+  for (int i = 0; i < MChess::s_rootCount; ++i)
+    std::printf("root %s %d\n", move_text(mChess, mChess.m_rootMoves[i].move).c_str(), mChess.m_rootMoves[i].score);
+  std::printf("nodes %llu\n", static_cast<unsigned long long>(MChess::s_nodeCount));
+  std::printf("chosen %s\n", move_text(mChess, mChess.m_curMove).c_str());
+  return 0;
+}
+
+int cmd_bench(const Options& o) {
+  if (!o.positional.empty()) return usage("bench takes no positional arguments");
+  const int lo = o.difficulty < 0 ? 0 : static_cast<int>(o.difficulty);
+  const int hi = o.difficulty < 0 ? 4 : static_cast<int>(o.difficulty);
+  for (int d = lo; d <= hi; ++d) {
+    std::uint64_t nodes = 0;
+    double seconds = 0, slowest = 0;
+    const char* slowestName = "";
+    for (std::size_t i = 0; i < kBenchPositionCount; ++i) {
+      std::string error;
+      if (!load_fen_computer_to_move(mChess, kBenchPositions[i].fen, &error)) {
+        std::fprintf(stderr, "vellumor-engine: bench position %s: %s\n", kBenchPositions[i].name, error.c_str());
+        return 1;
+      }
+      MChess::s_nodeCount = 0;
+      const auto t0 = std::chrono::steady_clock::now();
+      mChess.play_ai(d);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      nodes += MChess::s_nodeCount;
+      seconds += s;
+      if (s > slowest) {
+        slowest = s;
+        slowestName = kBenchPositions[i].name;
+      }
+    }
+    const long long ms = static_cast<long long>(seconds * 1000.0 + 0.5);
+    const long long nps = seconds > 0 ? static_cast<long long>(static_cast<double>(nodes) / seconds) : 0;
+    std::printf("bench difficulty %d nodes %llu ms %lld nps %lld\n", d, static_cast<unsigned long long>(nodes), ms, nps);
+    std::fprintf(stderr, "  slowest move: %s %.1f ms\n", slowestName, slowest * 1000.0);
+  }
+  return 0;
+}
+
+void print_board(const MChess& e) {
+  static const char kLetters[] = "KQRBNPkqrbnp";
+  // White at the bottom whatever the engine's orientation, so that games read
+  // the usual way.
+  for (int rank = 8; rank >= 1; --rank) {
+    std::printf("%d ", rank);
+    for (int file = 0; file < 8; ++file) {
+      const int y = e.m_nBottomColor == 0 ? 8 - rank : rank - 1;
+      const int x = e.m_nBottomColor == 0 ? file : 7 - file;
+      const int t = MChess::m_pan[y][x].m_nType;
+      std::printf(" %c", t <= 11 ? kLetters[t] : '.');
+    }
+    std::printf("\n");
+  }
+  std::printf("   a b c d e f g h\n");
+}
+
+int cmd_play(const Options& o) {
+  if (!o.positional.empty()) return usage("play takes no positional arguments");
+  const int d = o.difficulty < 0 ? 2 : static_cast<int>(o.difficulty);
+  use_seed(o);
+  std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  int catches[2] = {0, 0};  // per colour: white, black
+  int side = 0;
+  std::string result = "draw by the 200-move limit";
+  for (int ply = 0; ply < 200; ++ply) {
+    std::string error;
+    // The computer plays the top colour: turn the board to the side to move.
+    if (!load_fen(mChess, fen, 6 - side, nullptr, &error)) {
+      std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
+      return 1;
+    }
+    mChess.m_nTopCatch = catches[side / 6];
+    mChess.m_nBottomCatch = catches[(6 - side) / 6];
+    mChess.play_ai(d);
+    std::string text = move_text(mChess, mChess.m_curMove);
+    if (mChess.m_bPromotion) {
+      mChess.after_promotion(1);
+      mChess.m_bPromotion = 0;
+      text += "=Q";
+    }
+    catches[side / 6] = mChess.m_nTopCatch;
+    catches[(6 - side) / 6] = mChess.m_nBottomCatch;
+    std::printf("%d. %s %s%s\n", ply / 2 + 1, side == 0 ? "white" : "black", text.c_str(),
+                mChess.m_bCheckMate ? " mate" : mChess.m_bCheck ? " check" : "");
+    side = 6 - side;
+    fen = to_fen(mChess, side);
+    if (mChess.m_bCheckMate) {
+      result = side == 6 ? "white wins by checkmate" : "black wins by checkmate";
+      break;
+    }
+    if (mChess.m_bStaleMate) {
+      result = "draw by stalemate";
+      break;
+    }
+    if (mChess.m_bDraw) {
+      result = "draw by insufficient material";
+      break;
+    }
+  }
+  std::printf("result %s\n", result.c_str());
+  print_board(mChess);
+  std::printf("fen %s\n", fen.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage(nullptr);
+  const std::string cmd = argv[1];
+  Options o;
+  if (const int rc = parse_options(argc, argv, 2, &o)) return rc;
+  if (cmd == "perft") return cmd_perft(o);
+  if (cmd == "analyse") return cmd_analyse(o);
+  if (cmd == "bench") return cmd_bench(o);
+  if (cmd == "play") return cmd_play(o);
+  return usage(("unknown command " + cmd).c_str());
+}
