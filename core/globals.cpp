@@ -72,6 +72,7 @@ int m_nBoardCursor = 0;
 
 ScreenSize mWinSize;
 ScreenPoint origin;
+vp::Label* mRingNum = nullptr;
 
 std::string g_strChessData;
 std::string g_strDayTime;
@@ -148,6 +149,7 @@ void initGlobals() {
 
   mWinSize = ScreenSize{};
   origin = ScreenPoint{};
+  mRingNum = nullptr;
 
   g_strChessData.clear();
   g_strDayTime.clear();
