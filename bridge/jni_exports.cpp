@@ -7,6 +7,7 @@
 
 #include "bridge/host_callbacks.h"
 #include "bridge/jni_host.h"
+#include "bridge/share.h"
 
 namespace {
 
@@ -59,4 +60,10 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_runGame(J
         pEnv->DeleteLocalRef(s);
     }
     return runGameFromHost(args);
+}
+
+// The desktop host's stand-in for sharing: the path of the saved picture.
+extern "C" JNIEXPORT jstring JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_saveScreenshot(JNIEnv* pEnv, jclass) {
+    const std::string path = saveShareScreenshot();
+    return path.empty() ? nullptr : pEnv->NewStringUTF(path.c_str());
 }

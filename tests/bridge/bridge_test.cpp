@@ -37,6 +37,7 @@ protected:
         fs::create_directories(dir_);
         setWritablePath(dir_.string());
         initGlobals();
+        loadData();  // no file yet: defaults stay, the save path is set
     }
     void TearDown() override {
         setHostLog("");

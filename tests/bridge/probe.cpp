@@ -37,6 +37,7 @@ PROBE(void, reset)(JNIEnv* pEnv, jclass, jstring dir) {
     setWritablePath(p);
     pEnv->ReleaseStringUTFChars(dir, p);
     initGlobals();
+    loadData();  // no file yet: defaults stay, the save path is set
 }
 
 PROBE(jint, callEveryHostMethod)(JNIEnv* pEnv, jclass) {
