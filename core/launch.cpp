@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/paths.h"
+#include "core/safe_file.h"
 #include "core/savedata.h"
 #include "records/gibo.h"
 
@@ -43,6 +44,10 @@ void launchDataSteps() {
   rms_loadgiboinfo();
   for (int i = 0; i < kGiboSlots; ++i) rms_loadgibo(i);
   userNicknameRead();
+  // Nothing saves yet, so leftovers of an interrupted save can go.
+  for (const std::string* p : {&g_strChessData, &g_strDayTime, &g_strUsername, &g_strGiboInfoData})
+    removeStaleTempFiles(*p);
+  for (const std::string& p : g_strGiboData) removeStaleTempFiles(p);
   dailyCheck();
   const int more = m_cMoreGame + 1;
   m_cMoreGame = static_cast<signed char>(more > 4 ? 5 : more);

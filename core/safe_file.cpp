@@ -5,12 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 SaveStepHook g_hook = nullptr;
+constexpr char kTempSuffix[] = ".tmp.XXXXXX";
 
 bool stepAllowed(const std::string& path, SaveStep step) { return !g_hook || g_hook(path, step); }
 
@@ -68,8 +70,7 @@ long readFilePrefix(const std::string& path, void* buf, std::size_t max) {
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t size) {
   if (path.empty()) return false;
   std::vector<char> tmpl(path.begin(), path.end());
-  static const char kSuffix[] = ".tmp.XXXXXX";
-  tmpl.insert(tmpl.end(), kSuffix, kSuffix + sizeof kSuffix);  // includes the NUL
+  tmpl.insert(tmpl.end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);  // includes the NUL
   int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const std::string tmp(tmpl.data());
@@ -88,4 +89,21 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t size
   }
   syncFolderOf(path);
   return true;
+}
+
+void removeStaleTempFiles(const std::string& path) {
+  if (path.empty()) return;
+  const auto slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string prefix =
+      (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+  const std::size_t nameLen = prefix.size() + 6;  // mkostemp's six characters
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0)
+      ::unlink((dir + "/" + name).c_str());
+  }
+  ::closedir(d);
 }

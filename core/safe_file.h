@@ -13,6 +13,10 @@ long readFilePrefix(const std::string& path, void* buf, std::size_t max);
 // and the temporary file is removed. Returns false on failure.
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t size);
 
+// Removes temporary files that an interrupted writeFileAtomic(path) left
+// beside `path`. Only safe while nothing is saving that file.
+void removeStaleTempFiles(const std::string& path);
+
 // Test seam: called at each step of writeFileAtomic. Returning false at
 // WriteData makes the write fail (as on a full disk); returning false at
 // Rename stops there as a crash would, leaving the temporary file behind.

@@ -390,6 +390,12 @@ TEST_F(ProfileTest, InterruptedSaveLeavesTheOldFileWhole) {
   initGlobals();
   ASSERT_EQ(loadData(), 1);
   EXPECT_EQ(m_nRing, 3333);
+
+  // The next start clears the leftovers and keeps the saved profile.
+  writeFile("chesssave.dat.tmp", Bytes{1});  // not one of ours: stays
+  launchDataSteps(dir_);
+  EXPECT_EQ(m_nRing, 3333);
+  EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "chesssave.dat.tmp", "daytime.dat"}));
 }
 
 }  // namespace
