@@ -399,3 +399,49 @@ TEST_F(ProfileTest, InterruptedSaveLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of the player damaged at once: the start-up still completes with
+// every index in range and can save again.
+TEST_F(ProfileTest, StartUpSurvivesEveryFileDamaged) {
+  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat",
+                               "gone.dat",      "gtwo.dat",    "gthr.dat",     "gfor.dat",
+                               "gfiv.dat",      "gsix.dat"};
+  for (unsigned pattern = 0; pattern < 6; ++pattern) {
+    SCOPED_TRACE(pattern);
+    uint32_t seed = 12345 + pattern;
+    for (const char* f : files) {
+      Bytes b(700);
+      for (auto& byte : b) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = pattern == 0 ? 0xFF : pattern == 1 ? 0x80 : pattern == 2 ? 0x7F
+                                                              : static_cast<unsigned char>(seed >> 24);
+      }
+      writeFile(f, b);
+    }
+    launchDataSteps(dir_);
+
+    EXPECT_TRUE(m_nMyChar >= 0 && m_nMyChar <= 16);
+    EXPECT_TRUE(m_nEquipChessman >= 0 && m_nEquipChessman <= 7 && m_bChessmanBuy[m_nEquipChessman]);
+    EXPECT_TRUE(m_nEquipBoard >= 0 && m_nEquipBoard <= 5 && m_bBoardBuy[m_nEquipBoard]);
+    EXPECT_TRUE(m_nGiboSlot >= 0 && m_nGiboSlot <= 6);
+    EXPECT_TRUE(m_nTournaState >= 0 && m_nTournaState <= 3);
+    EXPECT_TRUE(m_nTournaCurrent >= 0 && m_nTournaCurrent <= 20);
+    for (int v : m_nTournaPlayer) EXPECT_TRUE(v >= 0 && v <= 16) << v;
+    for (int v : m_nChampionNum) EXPECT_TRUE(v >= 0 && v <= 5) << v;
+    EXPECT_TRUE(m_fBgmVolume >= 0.0f && m_fBgmVolume <= 1.0f);
+    EXPECT_TRUE(m_fEftVolume >= 0.0f && m_fEftVolume <= 1.0f);
+    EXPECT_TRUE(m_cMoreGame >= 1 && m_cMoreGame <= 5);
+    EXPECT_EQ(m_cNickname[29], '\0');
+    EXPECT_TRUE(R_GN >= 0 && R_GN <= kGiboMaxMoves);
+    // The damaged date never matches today, so this is a new day.
+    EXPECT_EQ(m_bDayCheck, 1);
+    EXPECT_EQ(readFile("chesssave.dat").size(), 283u);
+    EXPECT_EQ(readFile("daytime.dat"), (Bytes{'0', '3', '0', '7'}));
+    EXPECT_EQ(userNicknameWrite(), 1);
+    EXPECT_EQ(rms_savegibo(0), 1);
+  }
+}
+
+}  // namespace
