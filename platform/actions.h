@@ -29,6 +29,8 @@ protected:
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
+    // Steps by dt and returns the part of dt left over after the action finished.
+    virtual float advance(float dt) { step(dt); return 0; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 
@@ -40,7 +42,8 @@ protected:
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void step(float dt) override { advance(dt); }
+    float advance(float dt) override;
     bool isDone() const override;
     virtual void update(float t) = 0;
     double getElapsed() const { return elapsed_; }
@@ -72,8 +75,8 @@ public:
     CallFunc* reverse() const override;
     void execute();
 
-private:
-    std::function<void()> fn_;
+protected:
+    std::function<void(Node*)> fn_;
     bool done_ = false;
 };
 
@@ -95,7 +98,7 @@ public:
     }
     ~Sequence() override;
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float advance(float dt) override;
     bool isDone() const override;
     void update(float) override {}
     void stop() override;
@@ -121,7 +124,7 @@ public:
     }
     ~Spawn() override;
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    float advance(float dt) override;
     bool isDone() const override;
     void update(float) override {}
     void stop() override;

@@ -29,6 +29,7 @@ enum class ResolutionPolicy { EXACT_FIT };
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* r) : sdl_(r) {}
+    ~Renderer();  // forgets the textures uploaded to it
     SDL_Renderer* sdl() const { return sdl_; }
     void setFrame(const Size& design, int pixelsW, int pixelsH);
     void clear();
@@ -56,8 +57,8 @@ public:
     virtual bool isHeadless() const = 0;
     void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
     Size getDesignResolutionSize() const { return design_; }
-    // Window points to design points (y up).
-    Vec2 toDesign(float windowX, float windowY) const;
+    // Window points (y down) to design points (y up).
+    virtual Vec2 toDesign(float windowX, float windowY) const;
 
 protected:
     Size design_{640, 960};
@@ -92,6 +93,8 @@ public:
     // Does nothing but the scene change and the drain while the loop is stopped.
     void mainLoop(float dt);
     void drawScene();
+    // Applies a requested scene change now and drains the pool (between frames).
+    void flushSceneChange();
     double totalTime() const { return time_; }  // frame time run so far
     std::uint64_t frameCount() const { return frames_; }
     // Releases the scenes and everything they hold (tests and shutdown).

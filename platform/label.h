@@ -43,6 +43,7 @@ public:
     void setSystemFontSize(float size);
     float getFontSize() const { return fontSize_; }
     const std::string& getFontName() const { return font_; }
+    void setFontName(const std::string& font);
 
     // Code points no font of the chain could draw (0 when every glyph was found).
     int missingGlyphCount() const { return missing_; }

@@ -20,9 +20,9 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::string& getPath() const { return path_; }
     SDL_Surface* surface() const { return surface_; }
-    // The backend's upload of the pixels (owned here, freed with the texture).
+    // The renderer's upload of the pixels (freed with the texture or the renderer).
     void* backendHandle = nullptr;
-    void (*backendFree)(void*) = nullptr;
+    const void* backendOwner = nullptr;
 
 private:
     Texture2D() = default;

@@ -1,0 +1,264 @@
+// The desktop: an SDL window with its renderer, SDL_mixer sound, and the loop
+// that turns window, mouse and keyboard events into the layer's events.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/audio.h"
+#include "platform/director.h"
+#include "platform/events.h"
+#include "platform/text_field.h"
+
+namespace vp {
+
+namespace {
+
+class WindowView : public View {
+public:
+    bool open(const std::string& title, int w, int h) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        const ContextAttrs& a = Application::getContextAttrs();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return false;
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl_) return false;
+        renderer_ = std::make_unique<Renderer>(sdl_);
+        return true;
+    }
+    ~WindowView() override {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    Renderer& renderer() override { return *renderer_; }
+    Size frameSize() const override {
+        int w = 0, h = 0;
+        if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+        return Size(float(w), float(h));
+    }
+    Vec2 toDesign(float x, float y) const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return Vec2::ZERO;
+        return {x * design_.width / float(w), design_.height - y * design_.height / float(h)};
+    }
+    void present() override { SDL_RenderPresent(sdl_); }
+    bool isHeadless() const override { return false; }
+    bool saveScreenshot(const std::string& path) override {
+        const Size f = frameSize();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(f.width), int(f.height), 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return false;
+        Director::getInstance()->drawScene();
+        bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+                  IMG_SavePNG(s, path.c_str()) == 0;
+        SDL_FreeSurface(s);
+        return ok;
+    }
+    SDL_Window* window() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+class MixerAudio : public AudioBackend {
+public:
+    bool open() {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        Mix_AllocateChannels(16);
+        open_ = true;
+        return true;
+    }
+    ~MixerAudio() override { shutdown(); }
+    Mix_Chunk* chunk(const std::string& path) {
+        auto it = chunks_.find(path);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        chunks_[path] = c;
+        return c;
+    }
+    void preloadEffect(const std::string& path) override { chunk(path); }
+    bool playMusic(const std::string& path, bool loop) override {
+        if (!open_) return false;
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(path.c_str());
+        return music_ && Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    }
+    void stopMusic() override {
+        if (open_) Mix_HaltMusic();
+    }
+    void pauseMusic() override {
+        if (open_) Mix_PauseMusic();
+    }
+    void resumeMusic() override {
+        if (open_) Mix_ResumeMusic();
+    }
+    void setMusicVolume(float v) override {
+        if (open_) Mix_VolumeMusic(int(v * MIX_MAX_VOLUME));
+    }
+    int playEffect(const std::string& path, bool loop, float, float, float gain) override {
+        Mix_Chunk* c = open_ ? chunk(path) : nullptr;
+        if (!c) return -1;
+        const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+        if (ch >= 0) Mix_Volume(ch, int(effects_ * gain * MIX_MAX_VOLUME));
+        return ch;
+    }
+    void stopAllEffects() override {
+        if (open_) Mix_HaltChannel(-1);
+    }
+    void setEffectsVolume(float v) override { effects_ = v; }
+    void shutdown() override {
+        if (!open_) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        for (auto& [p, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        chunks_.clear();
+        Mix_CloseAudio();
+        open_ = false;
+    }
+
+private:
+    bool open_ = false;
+    Mix_Music* music_ = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    float effects_ = 1;
+};
+
+} // namespace
+
+std::unique_ptr<View> createWindowView(const std::string& title, int width, int height) {
+    auto v = std::make_unique<WindowView>();
+    if (!v->open(title, width, height)) {
+        std::fprintf(stderr, "vellumor: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto audio = std::make_unique<MixerAudio>();
+    if (audio->open()) Audio::getInstance()->setBackend(std::move(audio));
+    else std::fprintf(stderr, "vellumor: no sound device: %s\n", SDL_GetError());
+    return v;
+}
+
+int runWindowLoop(Application& app) {
+    Director* d = Director::getInstance();
+    EventDispatcher* events = d->getEventDispatcher();
+    View* view = d->getView();
+    if (!view || view->isHeadless()) return 1;
+    bool inBackground = false;
+    bool mouseDown = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    double pending = 0;
+    SDL_StartTextInput();
+    auto goBackground = [&] {
+        if (inBackground) return;
+        inBackground = true;
+        app.applicationDidEnterBackground();
+    };
+    auto goForeground = [&] {
+        if (!inBackground) return;
+        inBackground = false;
+        app.applicationWillEnterForeground();
+    };
+    while (!d->isEnding()) {
+        SDL_Event e;
+        const bool waitForEvents = !d->isAnimating();
+        bool have = waitForEvents ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        while (have) {
+            switch (e.type) {
+            case SDL_QUIT: d->end(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) goBackground();
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    goForeground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    events->dispatchTouchBegan(1, view->toDesign(float(e.button.x), float(e.button.y)));
+                } else if (e.button.button == SDL_BUTTON_X1) {
+                    events->dispatchKey(KeyCode::KEY_BACK, true);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                    events->dispatchTouchMoved(1, view->toDesign(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    events->dispatchTouchEnded(1, view->toDesign(float(e.button.x), float(e.button.y)));
+                } else if (e.button.button == SDL_BUTTON_X1) {
+                    events->dispatchKey(KeyCode::KEY_BACK, false);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (TextField* f = TextField::attachedField()) f->insertText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                const SDL_Keycode k = e.key.keysym.sym;
+                TextField* f = TextField::attachedField();
+                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+                    if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
+                } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+                    if (down) f->insertText("\n");
+                } else if (f && k == SDLK_BACKSPACE) {
+                    if (down) f->deleteBackward();
+                } else if (!e.key.repeat) {
+                    KeyCode c = k == SDLK_RETURN ? KeyCode::KEY_RETURN : k == SDLK_BACKSPACE ? KeyCode::KEY_BACKSPACE
+                                : k == SDLK_SPACE ? KeyCode::KEY_SPACE : k == SDLK_LEFT ? KeyCode::KEY_LEFT_ARROW
+                                : k == SDLK_RIGHT ? KeyCode::KEY_RIGHT_ARROW : k == SDLK_UP ? KeyCode::KEY_UP_ARROW
+                                : k == SDLK_DOWN ? KeyCode::KEY_DOWN_ARROW : KeyCode::KEY_OTHER;
+                    events->dispatchKey(c, down);
+                }
+                break;
+            }
+            default: break;
+            }
+            have = SDL_PollEvent(&e);
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        pending += double(now - last) / freq;
+        last = now;
+        const double step = d->getAnimationInterval();
+        if (!d->isAnimating()) {
+            pending = 0;
+            d->mainLoop(0);  // scene changes and the pool still happen
+            continue;
+        }
+        if (pending >= step) {
+            pending = pending > 4 * step ? step : pending;  // after a stall, do not race to catch up
+            d->mainLoop(float(step));
+            pending -= step;
+        } else {
+            SDL_Delay(Uint32((step - pending) * 1000));
+        }
+    }
+    SDL_StopTextInput();
+    return 0;
+}
+
+} // namespace vp

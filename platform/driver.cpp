@@ -1,0 +1,344 @@
+#include "platform/driver.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/audio.h"
+#include "platform/director.h"
+#include "platform/events.h"
+#include "platform/internal.h"
+#include "platform/node.h"
+#include "platform/text_field.h"
+
+namespace vp {
+
+namespace {
+struct Hooks {
+    std::map<std::string, driver::SceneFactory> scenes;
+    std::map<std::string, driver::CommandHandler> commands;
+    std::function<bool(const std::string&, const std::string&)> set;
+    std::function<bool()> taken, thinking;
+};
+Hooks& hooks() {
+    static auto* h = new Hooks();
+    return *h;
+}
+constexpr double kFrame = 1.0 / 60;
+} // namespace
+
+namespace driver {
+void registerScene(const std::string& name, SceneFactory f) { hooks().scenes[name] = std::move(f); }
+bool hasScene(const std::string& name) { return hooks().scenes.count(name) != 0; }
+std::vector<std::string> sceneNames() {
+    std::vector<std::string> v;
+    for (auto& [k, f] : hooks().scenes) v.push_back(k);
+    return v;
+}
+void registerCommand(const std::string& name, CommandHandler h) { hooks().commands[name] = std::move(h); }
+void setSetHook(std::function<bool(const std::string&, const std::string&)> h) { hooks().set = std::move(h); }
+void setWaitComputerHook(std::function<bool()> taken, std::function<bool()> thinking) {
+    hooks().taken = std::move(taken);
+    hooks().thinking = std::move(thinking);
+}
+void clearHooks() { hooks() = Hooks(); }
+} // namespace driver
+
+Driver::Driver(Application* app, int w, int h) : app_(app) {
+    setHeadless(true);
+    Director* d = Director::getInstance();
+    if (!d->getView() || !d->getView()->isHeadless()) d->setView(createHeadlessView(w, h));
+    if (d->getView()) d->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+    Audio::getInstance()->setBackend(nullptr);  // record, do not play
+}
+
+Driver::~Driver() { Director::getInstance()->purge(); }
+
+Vec2 Driver::centre() const {
+    Director* d = Director::getInstance();
+    const Size s = d->getVisibleSize();
+    return d->getVisibleOrigin() + Vec2(s.width / 2, s.height / 2);
+}
+
+Vec2 Driver::toWorld(float x, float y) const { return centre() + Vec2(x, y); }
+
+void Driver::touchDown(float x, float y) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(nextTouch_, toWorld(x, y));
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::touchMove(float x, float y) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(nextTouch_, toWorld(x, y));
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::touchUp(float x, float y) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(nextTouch_, toWorld(x, y));
+    ++nextTouch_;
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::tap(float x, float y) {
+    touchDown(x, y);
+    touchUp(x, y);
+}
+
+void Driver::drag(float x1, float y1, float x2, float y2) {
+    touchDown(x1, y1);
+    // A few intermediate points, as a finger reports them.
+    for (int i = 1; i <= 4; ++i) touchMove(x1 + (x2 - x1) * float(i) / 4, y1 + (y2 - y1) * float(i) / 4);
+    touchUp(x2, y2);
+}
+
+void Driver::back() {
+    EventDispatcher* e = Director::getInstance()->getEventDispatcher();
+    e->dispatchKey(KeyCode::KEY_BACK, true);
+    e->dispatchKey(KeyCode::KEY_BACK, false);
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::key(const std::string& text) {
+    TextField* f = TextField::attachedField();
+    if (text == "RETURN") {
+        if (f) f->insertText("\n");
+        else {
+            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::KEY_RETURN, true);
+            Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::KEY_RETURN, false);
+        }
+    } else if (f) {
+        f->insertText(text);
+    }
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::frame() { Director::getInstance()->mainLoop(float(kFrame)); }
+
+void Driver::wait(double seconds) {
+    const long frames = std::max(1L, std::lround(seconds / kFrame));
+    for (long i = 0; i < frames; ++i) frame();
+}
+
+bool Driver::waitUntil(const std::function<bool()>& pred, double maxSeconds) {
+    const long maxFrames = std::lround(maxSeconds / kFrame);
+    for (long i = 0; i <= maxFrames; ++i) {
+        if (pred()) return true;
+        if (i < maxFrames) frame();
+    }
+    return false;
+}
+
+bool Driver::waitComputer(double maxSeconds) {
+    Hooks& h = hooks();
+    if (!h.taken) return false;
+    const long maxFrames = std::lround(maxSeconds / kFrame);
+    const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    long frames = 0;
+    while (!h.taken()) {
+        if (h.thinking && h.thinking()) {
+            // The worker is busy: real time passes, the game's clock does not.
+            if (std::chrono::steady_clock::now() > realLimit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (frames++ >= maxFrames) return false;
+        frame();
+    }
+    return true;
+}
+
+void Driver::background() {
+    Application* a = app_ ? app_ : Application::getInstance();
+    if (a) a->applicationDidEnterBackground();
+    Director::getInstance()->flushSceneChange();
+}
+
+void Driver::foreground() {
+    Application* a = app_ ? app_ : Application::getInstance();
+    if (a) a->applicationWillEnterForeground();
+    Director::getInstance()->flushSceneChange();
+}
+
+std::string Driver::describeNode(const Node* n, const Vec2& c) {
+    const Vec2 p = n->getWorldPosition() - c;
+    auto r = [](float v) {
+        long x = std::lround(v);
+        return std::to_string(x == 0 ? 0 : x);
+    };
+    std::string s = std::string(n->className()) + " tag=" + std::to_string(n->getTag()) +
+                    " z=" + std::to_string(n->getLocalZOrder()) + " pos=(" + r(p.x) + "," + r(p.y) + ")" +
+                    " size=(" + detail::num(n->getContentSize().width) + "," +
+                    detail::num(n->getContentSize().height) + ")";
+    n->describe(s);
+    return s;
+}
+
+namespace {
+void dumpTree(const Node* n, int depth, const Vec2& c, std::string& out) {
+    out += std::string(std::size_t(depth) * 2, ' ') + Driver::describeNode(n, c) + "\n";
+    for (const Node* k : n->getChildren()) dumpTree(k, depth + 1, c, out);
+}
+
+Node* findPath(Node* from, const std::vector<std::string>& steps, std::size_t i) {
+    if (i == steps.size()) return from;
+    for (Node* k : from->getChildren()) {
+        if (steps[i] != "*" && steps[i] != std::to_string(k->getTag())) continue;
+        if (Node* hit = findPath(k, steps, i + 1)) return hit;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::string Driver::dump() const {
+    std::string out;
+    if (Scene* s = Director::getInstance()->getRunningScene()) dumpTree(s, 0, centre(), out);
+    return out;
+}
+
+bool Driver::dump(const std::string& file) const {
+    std::ofstream f(file, std::ios::binary);
+    if (!f) return false;
+    f << dump();
+    return bool(f);
+}
+
+bool Driver::screenshot(const std::string& file) {
+    View* v = Director::getInstance()->getView();
+    return v && v->saveScreenshot(file);
+}
+
+Node* Driver::findByTagPath(const std::string& path) const {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return nullptr;
+    std::vector<std::string> steps;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');)
+        if (!part.empty()) steps.push_back(part);
+    if (steps.empty()) return s;
+    return findPath(s, steps, 0);
+}
+
+namespace {
+bool toFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(s.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+    std::vector<std::string> t;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) t.push_back(w);
+    return t;
+}
+
+// A '#' at the start of a word begins a comment.
+std::string stripComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+} // namespace
+
+std::string Driver::runLine(const std::string& raw) {
+    std::string line = stripComment(raw);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto t = tokens(line);
+    if (t.empty()) return "";
+    const std::string& cmd = t[0];
+    auto want = [&](std::size_t n) { return t.size() == n + 1; };
+    auto numbers = [&](std::size_t n, float* out) {
+        if (!want(n)) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!toFloat(t[i + 1], out[i])) return false;
+        return true;
+    };
+    float v[4];
+    if (cmd == "tap") {
+        if (!numbers(2, v)) return "tap needs X Y";
+        tap(v[0], v[1]);
+    } else if (cmd == "drag") {
+        if (!numbers(4, v)) return "drag needs X1 Y1 X2 Y2";
+        drag(v[0], v[1], v[2], v[3]);
+    } else if (cmd == "back") {
+        if (!want(0)) return "back takes no argument";
+        back();
+    } else if (cmd == "key") {
+        const std::size_t at = line.find("key") + 3;
+        std::string text = line.substr(std::min(line.size(), at + 1));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        if (text.empty()) return "key needs TEXT or RETURN";
+        if (text != "RETURN" && !TextField::attachedField()) return "key: no text field has the keyboard";
+        key(text);
+    } else if (cmd == "wait") {
+        if (!numbers(1, v) || v[0] < 0 || v[0] > 3600) return "wait needs SECONDS (0..3600)";
+        wait(v[0]);
+    } else if (cmd == "wait-computer") {
+        if (!want(0)) return "wait-computer takes no argument";
+        if (!hooks().taken) return "wait-computer: no match has registered its computer player";
+        if (!waitComputer(120)) return "wait-computer: the computer's move was not taken within 120 s";
+    } else if (cmd == "background") {
+        if (!want(0)) return "background takes no argument";
+        background();
+    } else if (cmd == "foreground") {
+        if (!want(0)) return "foreground takes no argument";
+        foreground();
+    } else if (cmd == "set") {
+        if (!want(2)) return "set needs NAME VALUE";
+        if (!hooks().set) return "set: the game has registered no globals";
+        if (!hooks().set(t[1], t[2])) return "set: unknown name or bad value: " + t[1] + " " + t[2];
+    } else if (cmd == "scene") {
+        if (!want(1)) return "scene needs NAME";
+        auto it = hooks().scenes.find(t[1]);
+        if (it == hooks().scenes.end()) return "scene: unknown scene " + t[1];
+        Scene* s = it->second();
+        if (!s) return "scene: " + t[1] + " could not be built";
+        Director* d = Director::getInstance();
+        if (d->getRunningScene()) d->replaceScene(s);
+        else d->runWithScene(s);
+        d->flushSceneChange();
+    } else if (cmd == "dump") {
+        if (!want(1)) return "dump needs FILE";
+        if (!dump(t[1])) return "dump: cannot write " + t[1];
+    } else if (cmd == "screenshot") {
+        if (!want(1)) return "screenshot needs FILE";
+        if (!screenshot(t[1])) return "screenshot: cannot write " + t[1];
+    } else if (cmd == "quit") {
+        if (!want(0)) return "quit takes no argument";
+        quit_ = true;
+        Director::getInstance()->purge();
+    } else if (auto it = hooks().commands.find(cmd); it != hooks().commands.end()) {
+        std::vector<std::string> args(t.begin() + 1, t.end());
+        return it->second(args);
+    } else if (cmd == "host") {
+        return "host: the host bridge has not registered its callbacks";
+    } else {
+        return "unknown command " + cmd;
+    }
+    return "";
+}
+
+int Driver::runScript(const std::string& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error) *error = "cannot read script " + file;
+        return 2;
+    }
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++n;
+        const std::string msg = runLine(line);
+        if (!msg.empty()) {
+            if (error) *error = file + ": line " + std::to_string(n) + ": " + msg;
+            return 2;
+        }
+        if (quit_) break;
+    }
+    return 0;
+}
+
+} // namespace vp
