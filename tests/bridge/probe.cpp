@@ -1,4 +1,4 @@
-// Native half of the JVM check (tests/bridge/java/check/BridgeCheck.java):
+// Native half of the JVM checks (tests/bridge/java/check/Probe.java):
 // drives the game's host calls and shows the globals the callbacks wrote.
 #include <jni.h>
 
@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/host.h"
@@ -17,20 +19,47 @@
 namespace {
 std::atomic<int> g_taken{0};
 
-int countPending(JNIEnv* pEnv, const std::vector<std::function<void()>>& calls) {
-    int n = 0;
-    for (const auto& call : calls) {
-        call();
-        if (pEnv->ExceptionCheck()) {
-            pEnv->ExceptionClear();
-            ++n;
-        }
-    }
-    return n;
+// Every host call of the table, in table order, with arguments that show
+// their order and range.
+const std::vector<std::pair<std::string, std::function<void()>>>& hostCalls() {
+    static const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"doAdView", [] { doAdView(true); }},
+        {"doAdView(false)", [] { doAdView(false); }},
+        {"doViewBanner", [] { doViewBanner(); }},
+        {"doFullAdView", [] { doFullAdView(3); }},
+        {"doHome", [] { doHome(); }},
+        {"doShare", [] { doShare(); }},
+        {"doGooPlayLogIn", [] { doGooPlayLogIn(); }},
+        {"doGooPlayLogOut", [] { doGooPlayLogOut(); }},
+        {"doLeaderboards", [] { doLeaderboards(); }},
+        {"doAchievement", [] { doAchievement(); }},
+        {"doSelectPlayers", [] { doSelectPlayers(); }},
+        {"doInvitationInbox", [] { doInvitationInbox(); }},
+        {"doMultiPlayRoomEnter", [] { doMultiPlayRoomEnter(); }},
+        {"doBroadCastStart", [] { doBroadCastStart(); }},
+        {"doPieceMove", [] { doPieceMove(7, 6, -5, 10); }},
+        {"doPromotion", [] { doPromotion(3); }},
+        {"doReMutlPlayStart", [] { doReMutlPlayStart(); }},
+        {"doMutiPlayResult",
+         [] {
+             doMutiPlayResult(101, -102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 2147483647,
+                              true, false, true);
+         }},
+        {"doMutlPlayEnd", [] { doMutlPlayEnd(); }},
+        {"doMultiPlayDelayEnd", [] { doMultiPlayDelayEnd(); }},
+    };
+    return calls;
+}
+
+int pendingAfter(JNIEnv* pEnv, const std::function<void()>& call) {
+    call();
+    if (!pEnv->ExceptionCheck()) return 0;
+    pEnv->ExceptionClear();
+    return 1;
 }
 }  // namespace
 
-#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_BridgeCheck_##name
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_Probe_##name
 
 PROBE(void, reset)(JNIEnv* pEnv, jclass, jstring dir) {
     const char* p = pEnv->GetStringUTFChars(dir, nullptr);
@@ -41,35 +70,22 @@ PROBE(void, reset)(JNIEnv* pEnv, jclass, jstring dir) {
 }
 
 PROBE(jint, callEveryHostMethod)(JNIEnv* pEnv, jclass) {
-    return countPending(pEnv, {
-        [] { doAdView(true); },
-        [] { doAdView(false); },
-        [] { doViewBanner(); },
-        [] { doFullAdView(3); },
-        [] { doHome(); },
-        [] { doShare(); },
-        [] { doGooPlayLogIn(); },
-        [] { doGooPlayLogOut(); },
-        [] { doLeaderboards(); },
-        [] { doAchievement(); },
-        [] { doSelectPlayers(); },
-        [] { doInvitationInbox(); },
-        [] { doMultiPlayRoomEnter(); },
-        [] { doBroadCastStart(); },
-        [] { doPieceMove(7, 6, -5, 10); },
-        [] { doPromotion(3); },
-        [] { doReMutlPlayStart(); },
-        [] {
-            doMutiPlayResult(101, -102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 2147483647,
-                             true, false, true);
-        },
-        [] { doMutlPlayEnd(); },
-        [] { doMultiPlayDelayEnd(); },
-    });
+    int n = 0;
+    for (const auto& [name, call] : hostCalls()) n += pendingAfter(pEnv, call);
+    return n;
+}
+
+PROBE(jint, call)(JNIEnv* pEnv, jclass, jstring jname) {
+    const char* p = pEnv->GetStringUTFChars(jname, nullptr);
+    const std::string name = p ? p : "";
+    if (p) pEnv->ReleaseStringUTFChars(jname, p);
+    for (const auto& [n, call] : hostCalls())
+        if (n == name) return pendingAfter(pEnv, call);
+    return -1;
 }
 
 PROBE(jint, callMiddleAdView)(JNIEnv* pEnv, jclass, jboolean show) {
-    return countPending(pEnv, {[show] { doMiddleAdView(show == JNI_TRUE); }});
+    return pendingAfter(pEnv, [show] { doMiddleAdView(show == JNI_TRUE); });
 }
 
 PROBE(jintArray, globals)(JNIEnv* pEnv, jclass) {
