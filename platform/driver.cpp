@@ -329,6 +329,7 @@ int Driver::runScript(const std::string& file, std::string* error) {
         return 2;
     }
     int n = 0;
+    quit_ = false;
     for (std::string line; std::getline(in, line);) {
         ++n;
         const std::string msg = runLine(line);

@@ -144,6 +144,23 @@ struct Hold {
 };
 } // namespace
 
+// Those that own a touch, in priority order; those no longer on screen (a
+// button that replaced its scene) still hear the end, last.
+std::vector<EventListener*> EventDispatcher::claimants(int id) const {
+    std::vector<EventListener*> out;
+    auto owns = [id](EventListener* l) {
+        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+        return std::find(t->claimed.begin(), t->claimed.end(), id) != t->claimed.end();
+    };
+    for (auto* l : ordered(EventListener::Kind::TOUCH_ONE_BY_ONE))
+        if (owns(l)) out.push_back(l);
+    for (auto* l : listeners_)
+        if (l && l->getKind() == EventListener::Kind::TOUCH_ONE_BY_ONE && owns(l) &&
+            std::find(out.begin(), out.end(), l) == out.end())
+            out.push_back(l);
+    return out;
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& world) {
     dispatchTouchCancelled(id);  // a stale touch with the same id
     Touch* touch = Touch::create(id, world);
@@ -207,12 +224,7 @@ void EventDispatcher::dispatchTouchEnded(int id, const Vec2& world) {
     touch->moveTo(world);
     ++dispatching_;
     {
-        // Every listener that claimed the touch hears its end, also when it
-        // left the running scene meanwhile (a button that replaced the scene).
-        std::vector<EventListener*> all;
-        for (auto* l : listeners_)
-            if (l && l->getKind() == EventListener::Kind::TOUCH_ONE_BY_ONE) all.push_back(l);
-        Hold hold(all);
+        Hold hold(claimants(id));
         for (EventListener* base : hold.ls) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             auto it = std::find(l->claimed.begin(), l->claimed.end(), id);
@@ -235,10 +247,7 @@ void EventDispatcher::dispatchTouchCancelled(int id) {
     touches_.erase(std::find(touches_.begin(), touches_.end(), touch));
     ++dispatching_;
     {
-        std::vector<EventListener*> all;
-        for (auto* l : listeners_)
-            if (l && l->getKind() == EventListener::Kind::TOUCH_ONE_BY_ONE) all.push_back(l);
-        Hold hold(all);
+        Hold hold(claimants(id));
         for (EventListener* base : hold.ls) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
             auto it = std::find(l->claimed.begin(), l->claimed.end(), id);

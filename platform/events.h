@@ -128,6 +128,7 @@ public:
 
 private:
     std::vector<EventListener*> ordered(EventListener::Kind kind) const;
+    std::vector<EventListener*> claimants(int touchId) const;
     void purge();
     std::vector<EventListener*> listeners_;
     std::vector<Touch*> touches_;

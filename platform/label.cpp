@@ -19,7 +19,9 @@ namespace vp {
 namespace {
 
 const char* kLatinSystem = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
-const char* kCjkSystem = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+// Droid's fallback font lacks many Hangul syllables; Noto CJK has them all.
+const char* kCjkSystem = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+const char* kCjkSmall = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 const char* kLastResort = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool fileExists(const std::string& p) {
@@ -61,7 +63,9 @@ std::vector<TTF_Font*> fontChain(const std::string& font, int px) {
     }
     paths.push_back(kLatinSystem);
     const std::string cjk = resource("fonts/cjk.ttf");
-    paths.push_back(cjk.empty() ? kCjkSystem : cjk);
+    if (!cjk.empty()) paths.push_back(cjk);
+    paths.push_back(kCjkSystem);
+    paths.push_back(kCjkSmall);
     paths.push_back(kLastResort);
     std::vector<TTF_Font*> out;
     for (const auto& p : paths)
