@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/savedata.h"
+#include "engine/mchess.h"
 #include "records/gibo.h"
 
 namespace {
@@ -67,6 +68,10 @@ const Entry kTable[] = {
     ARRAY(Kind::UByte, RGIBO_INFO), SCALAR(Kind::Int, m_nGiboUstone),
     SCALAR(Kind::Int, m_nGiboTournament), SCALAR(Kind::Int, m_nGiboEchar),
     SCALAR(Kind::Int, m_nGibo),
+
+    SCALAR(Kind::Int, m_uStone), SCALAR(Kind::Int, m_eStone), SCALAR(Kind::Int, m_nFirst),
+    SCALAR(Kind::Int, m_curturn), SCALAR(Kind::UByte, m_bPtop), SCALAR(Kind::Int, m_nDiff),
+    SCALAR(Kind::Int, m_nWin), SCALAR(Kind::Int, m_curstone), ARRAY(Kind::Int, m_aCatched),
 };
 #undef SCALAR
 #undef ARRAY

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "core/globals_table.h"
+#include "engine/mchess.h"
 #include "records/gibo.h"
 #include "state_fixture.h"
 
@@ -26,6 +27,8 @@ TEST_F(GlobalsTableTest, SetsKnownNamesAndRefusesTheRest) {
       {"m_cMoreGame", "200", false},     {"m_bChangeRing", "1", true},
       {"m_bGoogleMsgAck", "2", false},   {"R_GN", "7", true},
       {"m_cNickname", "Kim", true},      {"m_nNoSuchThing", "1", false},
+      {"m_nDiff", "3", true},            {"m_aCatched[11]", "2", true},
+      {"m_aCatched[12]", "2", false},
   };
   for (const auto& c : cases) EXPECT_EQ(setGlobalByName(c.name, c.value), c.ok) << c.name << " = " << c.value;
 
@@ -40,6 +43,8 @@ TEST_F(GlobalsTableTest, SetsKnownNamesAndRefusesTheRest) {
   EXPECT_FALSE(m_bGoogleMsgAck.load());
   EXPECT_EQ(R_GN, 7);
   EXPECT_STREQ(m_cNickname, "Kim");
+  EXPECT_EQ(m_nDiff, 3);
+  EXPECT_EQ(m_aCatched[11], 2);
 }
 
 }  // namespace
