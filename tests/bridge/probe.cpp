@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 
 namespace {
 std::atomic<int> g_taken{0};
+JavaVM* g_pVm = nullptr;
 
 // Every host call of the table, in table order, with arguments that show
 // their order and range.
@@ -58,6 +60,11 @@ int pendingAfter(JNIEnv* pEnv, const std::function<void()>& call) {
     return 1;
 }
 }  // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* pVm, void*) {
+    g_pVm = pVm;
+    return JNI_VERSION_1_6;
+}
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_Probe_##name
 
@@ -134,4 +141,21 @@ PROBE(jint, pollMessages)(JNIEnv*, jclass, jint count) {
         g_taken.store(i, std::memory_order_release);
     }
     return bad;
+}
+
+// A host call from a thread the JVM has never seen: the bridge attaches it,
+// and the thread detaches when it ends.
+PROBE(jint, callFromNativeThread)(JNIEnv*, jclass) {
+    int pending = 0;
+    std::thread t([&pending] {
+        doPieceMove(1, 2, 3, 4);
+        JNIEnv* pEnv = nullptr;
+        // The attached thread must see no pending exception either.
+        if (g_pVm && g_pVm->GetEnv(reinterpret_cast<void**>(&pEnv), JNI_VERSION_1_6) == JNI_OK)
+            pending = pEnv->ExceptionCheck() ? 1 : 0;
+        else
+            pending = -1;  // not attached
+    });
+    t.join();
+    return pending;
 }

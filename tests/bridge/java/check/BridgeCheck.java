@@ -47,6 +47,10 @@ public final class BridgeCheck {
             "doMutlPlayEnd", "doMultiPlayDelayEnd");
         checkEq(want, new ArrayList<>(Vellumor.calls), "host calls");
 
+        Vellumor.calls.clear();
+        checkEq(0, Probe.callFromNativeThread(), "native thread attached");
+        checkEq(List.of("doPieceMove 1 2 3 4"), new ArrayList<>(Vellumor.calls), "call from a native thread");
+
         // The middle advert reaches the host only once a location was reported.
         Vellumor.calls.clear();
         Probe.callMiddleAdView(true);

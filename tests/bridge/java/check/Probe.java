@@ -36,6 +36,8 @@ final class Probe {
 
     /** Makes one host call by name (fixed arguments); returns 1 if it left an exception pending. */
     static native int call(String name);
+    /** doPieceMove(1, 2, 3, 4) from a new native thread; 0 when it was attached and left nothing pending. */
+    static native int callFromNativeThread();
 
     static final int G_ACK = 13, G_GOOPLAY = 14, G_WIN = 15, G_LOSE = 16, G_MIDDLE = 17, G_KOR = 18,
                      G_RINGFLAG = 19, G_COUNTRY = 20, G_VIB = 21, G_RING = 22;
