@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+CliRun run(const std::vector<std::string>& args) {
+  std::string cmd = quote(std::string(VELLUMOR_BINARY_DIR) + "/vellumor-engine");
+  for (const auto& a : args) {
+    cmd += ' ';
+    cmd += quote(a);
+  }
+  const std::string errFile = ::testing::TempDir() + "vellumor_engine_cli_err.txt";
+  cmd += " 2>";
+  cmd += quote(errFile);
+  CliRun r{-1, "", ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::ifstream e(errFile);
+  std::stringstream ss;
+  ss << e.rdbuf();
+  r.err = ss.str();
+  return r;
+}
+
+std::vector<std::string> lines(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+}  // namespace
+
+TEST(EngineCli, Perft) {
+  const CliRun r = run({"perft", "3", "--fen", kStart, "--bottom", "black"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "perft 3 8902\n");
+  EXPECT_EQ(run({"perft", "2", "--fen", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}).out, "perft 2 191\n");
+}
+
+TEST(EngineCli, AnalyseReportsTheSearch) {
+  const CliRun r = run({"analyse", "--fen", kStart, "--difficulty", "4", "--seed", "5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto l = lines(r.out);
+  ASSERT_EQ(l.size(), 1u + 20u + 2u);
+  EXPECT_EQ(l[0], "leafply 2");
+  const std::regex root("root [a-h][1-8][a-h][1-8] -?[0-9]+");
+  std::vector<std::string> roots;
+  for (size_t i = 1; i <= 20; ++i) {
+    EXPECT_TRUE(std::regex_match(l[i], root)) << l[i];
+    roots.push_back(l[i].substr(5, 4));
+  }
+  EXPECT_TRUE(std::regex_match(l[21], std::regex("nodes [1-9][0-9]*"))) << l[21];
+  ASSERT_EQ(l[22].rfind("chosen ", 0), 0u);
+  const std::string chosen = l[22].substr(7);
+  EXPECT_NE(std::find(roots.begin(), roots.end(), chosen), roots.end()) << chosen;
+  // The seed fixes every random draw.
+  EXPECT_EQ(run({"analyse", "--fen", kStart, "--difficulty", "4", "--seed", "5"}).out, r.out);
+  // Captures change the depth.
+  const CliRun late = run({"analyse", "--fen", kStart, "--difficulty", "0", "--captures", "12,3", "--seed", "1"});
+  ASSERT_EQ(late.status, 0) << late.err;
+  EXPECT_EQ(lines(late.out)[0], "leafply 1");
+}
+
+TEST(EngineCli, RefusesBadInput) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"perft", "3", "--fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w - - 0 1"},
+      {"perft", "3", "--fen", "not a fen"},
+      {"perft", "8", "--fen", kStart},
+      {"perft", "0", "--fen", kStart},
+      {"perft", "3"},
+      {"perft", "3", "--fen", kStart, "--bottom", "green"},
+      {"analyse", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1", "--difficulty", "1"},
+      {"analyse", "--fen", kStart, "--difficulty", "5"},
+      {"analyse", "--fen", kStart, "--difficulty", "1", "--captures", "3"},
+      {"bench", "--difficulty", "x"},
+      {"frobnicate"},
+  };
+  for (const auto& args : bad) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+TEST(EngineCli, PlayFinishesAGameAtEveryDifficulty) {
+  const std::regex move("[0-9]+\\. (white|black) [a-h][1-8][a-h][1-8](=Q)?( check| mate)?");
+  for (int d = 0; d <= 4; ++d) {
+    const CliRun r = run({"play", "--difficulty", std::to_string(d), "--seed", "11"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto l = lines(r.out);
+    size_t i = 0;
+    while (i < l.size() && std::regex_match(l[i], move)) ++i;
+    EXPECT_GT(i, 0u);
+    EXPECT_LE(i, 200u);
+    ASSERT_LT(i, l.size());
+    EXPECT_TRUE(std::regex_match(l[i], std::regex("result (white wins by checkmate|black wins by checkmate|draw by "
+                                                  "stalemate|draw by insufficient material|draw by the 200-move limit)")))
+        << l[i];
+    if (l[i] == "result draw by the 200-move limit") {
+      EXPECT_EQ(i, 200u);
+    }
+    ASSERT_EQ(l.size(), i + 1 + 9 + 1) << "the board and its FEN follow the result";
+    EXPECT_EQ(l[i + 9], "   a b c d e f g h");
+  }
+}
