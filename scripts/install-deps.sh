@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless
   python3 python3-pil
-  fonts-dejavu-core fonts-liberation fonts-droid-fallback
+  fonts-dejavu-core fonts-liberation fonts-droid-fallback fonts-noto-cjk
   sox libsox-fmt-base vorbis-tools
   xvfb xauth
 )

@@ -1,0 +1,496 @@
+// The generated content: every name the game asks for exists, fixed sizes are
+// exact, the boards line up with the touch grid, sounds are real Ogg Vorbis.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kRes = VELLUMOR_RES_DIR;
+const std::string kSource = VELLUMOR_SOURCE_DIR;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::set<std::string>& manifest() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        std::istringstream in(readFile(kRes + "/manifest.txt"));
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.insert(line);
+        return out;
+    }();
+    return names;
+}
+
+struct PngSize {
+    int w = -1, h = -1;
+};
+
+PngSize pngSize(const std::string& name) {
+    const std::string b = readFile(kRes + "/" + name);
+    static const std::string sig("\x89PNG\r\n\x1a\n", 8);
+    if (b.size() < 24 || b.compare(0, 8, sig) != 0 || b.compare(12, 4, "IHDR") != 0) return {};
+    auto be32 = [&](std::size_t o) {
+        return int((uint8_t(b[o]) << 24) | (uint8_t(b[o + 1]) << 16) | (uint8_t(b[o + 2]) << 8) | uint8_t(b[o + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// An RGBA copy of a generated image, for looking at pixels.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * w + x) * 4]; }
+    double lum(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    }
+};
+
+Pixels load(const std::string& name) {
+    Pixels px;
+    SDL_Surface* s = IMG_Load((kRes + "/" + name).c_str());
+    if (!s) return px;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return px;
+    px.w = c->w;
+    px.h = c->h;
+    px.rgba.resize(std::size_t(c->w) * c->h * 4);
+    for (int y = 0; y < c->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(c->pixels) + std::size_t(y) * c->pitch, std::size_t(c->w) * 4,
+                    &px.rgba[std::size_t(y) * c->w * 4]);
+    SDL_FreeSurface(c);
+    return px;
+}
+
+std::vector<std::string> localised(const std::string& usPath) {
+    std::vector<std::string> out;
+    for (const char* lang : {"us", "kr", "jp"}) {
+        std::string p = usPath;
+        p.replace(p.find("/us/"), 4, std::string("/") + lang + "/");
+        out.push_back(p);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- scanning the game's code
+
+// String literals of C++ source, comments skipped.
+std::vector<std::string> stringLiterals(const std::string& src) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < src.size()) {
+        if (src.compare(i, 2, "//") == 0) {
+            i = src.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (src.compare(i, 2, "/*") == 0) {
+            i = src.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            i += 2;
+        } else if (src[i] == '\'' ) {
+            // character literal (or a digit separator): skip to its end on this line
+            std::size_t j = i + 1;
+            while (j < src.size() && src[j] != '\'' && src[j] != '\n') j += (src[j] == '\\') ? 2 : 1;
+            i = j + 1;
+        } else if (src[i] == '"') {
+            std::string lit;
+            std::size_t j = i + 1;
+            while (j < src.size() && src[j] != '"') {
+                if (src[j] == '\\' && j + 1 < src.size()) {
+                    lit += src[j];
+                    ++j;
+                }
+                lit += src[j];
+                ++j;
+            }
+            out.push_back(lit);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+const std::set<std::string> kContentFolders = {"menu",  "game",     "wait",    "tournament", "shop", "replay",
+                                               "practice", "setting", "help",  "attend",     "id",   "more",
+                                               "logo",  "photo",    "board",   "chessman",   "snd",  "fonts"};
+
+// The numbers each %d of a known name takes, as the game uses them.
+const std::map<std::string, std::vector<std::pair<int, int>>> kRanges = {
+    {"chessman/%d_%d.png", {{1, 16}, {1, 6}}}, {"board/board%d.png", {{1, 6}}},
+    {"photo/p%d.png", {{0, 16}}},             {"wait/trophy%d.png", {{1, 20}}},
+    {"practice/num%d.png", {{1, 5}}},          {"shop/chess%d.png", {{1, 8}}},
+    {"shop/board%d.png", {{1, 6}}},            {"replay/bt_gibo%d.png", {{1, 6}}},
+    {"game/us/menu%d.png", {{1, 3}}},          {"game/us/item%d.png", {{1, 3}}},
+    {"menu/us/menu%d.png", {{1, 5}, {7, 7}}},  {"tournament/line%d.png", {{1, 3}}},
+    {"tournament/line%d_1.png", {{1, 3}}},
+};
+
+bool isContentName(const std::string& lit) {
+    static const std::regex ext(R"(\.(png|ogg|ttf)$)");
+    if (!std::regex_search(lit, ext)) return false;
+    const auto slash = lit.find('/');
+    return slash != std::string::npos && kContentFolders.count(lit.substr(0, slash)) > 0;
+}
+
+// Every concrete file a literal stands for: language folders, then %d ranges.
+// An empty result with `unresolved` set means a %d pattern of unknown range.
+std::vector<std::string> expand(const std::string& lit, bool& unresolved) {
+    unresolved = false;
+    std::vector<std::string> base;
+    if (lit.find("/%s/") != std::string::npos) {
+        for (const char* lang : {"us", "kr", "jp"}) {
+            std::string p = lit;
+            p.replace(p.find("/%s/"), 4, std::string("/") + lang + "/");
+            base.push_back(p);
+        }
+    } else if (lit.find("/us/") != std::string::npos || lit.find("/kr/") != std::string::npos ||
+               lit.find("/jp/") != std::string::npos) {
+        std::string us = std::regex_replace(lit, std::regex("/(kr|jp)/"), "/us/");
+        base = localised(us);
+    } else {
+        base.push_back(lit);
+    }
+    std::vector<std::string> out;
+    for (const auto& b : base) {
+        if (b.find('%') == std::string::npos) {
+            out.push_back(b);
+            continue;
+        }
+        std::string key = std::regex_replace(b, std::regex("/(kr|jp)/"), "/us/");
+        key = std::regex_replace(key, std::regex("%0?[0-9]*d"), "%d");
+        const auto r = kRanges.find(key);
+        if (r == kRanges.end()) {
+            unresolved = true;
+            return {};
+        }
+        // substitute one %d at a time over its range
+        std::vector<std::string> cur{std::regex_replace(b, std::regex("%0?[0-9]*d"), "%d")};
+        std::size_t slot = 0;
+        std::vector<std::pair<int, int>> ranges = r->second;
+        // menu%d with two separate ranges (1..5 and 7) is one %d taking both
+        bool oneSlot = std::count(key.begin(), key.end(), '%') == 1;
+        for (; !cur.empty() && cur.front().find("%d") != std::string::npos; ++slot) {
+            std::vector<std::string> next;
+            for (const auto& c : cur) {
+                const auto pos = c.find("%d");
+                auto add = [&](int lo, int hi) {
+                    for (int v = lo; v <= hi; ++v) next.push_back(c.substr(0, pos) + std::to_string(v) + c.substr(pos + 2));
+                };
+                if (oneSlot)
+                    for (const auto& [lo, hi] : ranges) add(lo, hi);
+                else
+                    add(ranges[slot].first, ranges[slot].second);
+            }
+            cur = next;
+        }
+        out.insert(out.end(), cur.begin(), cur.end());
+    }
+    return out;
+}
+
+std::vector<fs::path> gameSources() {
+    std::vector<fs::path> files;
+    for (const char* dir : {"core", "engine", "match", "menus", "records", "shop", "profile", "app", "bridge"}) {
+        const fs::path root = fs::path(kSource) / dir;
+        if (!fs::exists(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const auto ext = e.path().extension();
+            if (e.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".hpp")) files.push_back(e.path());
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(AssetManifest, EveryListedFileExistsWithItsFormat) {
+    ASSERT_FALSE(manifest().empty()) << "no manifest in " << kRes;
+    for (const auto& name : manifest()) {
+        SCOPED_TRACE(name);
+        const std::string b = readFile(kRes + "/" + name);
+        ASSERT_GT(b.size(), 16u);
+        if (name.ends_with(".png")) {
+            EXPECT_GT(pngSize(name).w, 0);
+        } else if (name.ends_with(".ogg")) {
+            EXPECT_EQ(b.compare(0, 4, "OggS"), 0);
+            EXPECT_NE(b.find("\x01vorbis"), std::string::npos);
+        } else if (name.ends_with(".ttf")) {
+            const std::string tag = b.substr(0, 4);
+            EXPECT_TRUE(tag == std::string("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" || tag == "ttcf");
+        } else {
+            ADD_FAILURE() << "unexpected kind of file";
+        }
+    }
+}
+
+TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
+    const std::string src = R"(
+        // "menu/comment_only.png" in a comment is not a request
+        auto a = Sprite::create("game/popx.png");
+        snprintf(buf, n, "chessman/%d_%d.png", 2 * set + 1, t);
+        std::string b = std::string("game/") + lang + "/menu.png";  // a fragment
+        playEffect("snd/move.ogg"); char q = '"'; auto c = "wait/us/start.png";
+        auto d = "photo/p%d.png"; auto e = "not/content.png";
+    )";
+    std::vector<std::string> names;
+    for (const auto& lit : stringLiterals(src)) {
+        if (!isContentName(lit)) continue;
+        bool unresolved = false;
+        for (const auto& n : expand(lit, unresolved)) names.push_back(n);
+        EXPECT_FALSE(unresolved) << lit;
+    }
+    const std::set<std::string> got(names.begin(), names.end());
+    EXPECT_EQ(got.count("menu/comment_only.png"), 0u);
+    EXPECT_EQ(got.count("game/popx.png"), 1u);
+    EXPECT_EQ(got.count("chessman/1_1.png"), 1u);
+    EXPECT_EQ(got.count("chessman/16_6.png"), 1u);
+    EXPECT_EQ(got.count("chessman/17_1.png"), 0u);
+    EXPECT_EQ(got.count("snd/move.ogg"), 1u);
+    EXPECT_EQ(got.count("wait/kr/start.png"), 1u);
+    EXPECT_EQ(got.count("wait/jp/start.png"), 1u);
+    EXPECT_EQ(got.count("photo/p0.png"), 1u);
+    EXPECT_EQ(got.count("photo/p16.png"), 1u);
+    EXPECT_EQ(got.count("not/content.png"), 0u);
+    EXPECT_EQ(got.size(), 1u + 96u + 1u + 3u + 17u);
+}
+
+// Every content file named in the game's code is generated. New source files are
+// picked up as they appear; a %d name whose range is unknown here fails until added.
+TEST(AssetManifest, HoldsEveryNameTheGameCodeAsksFor) {
+    for (const auto& file : gameSources()) {
+        for (const auto& lit : stringLiterals(readFile(file.string()))) {
+            if (!isContentName(lit)) continue;
+            bool unresolved = false;
+            const auto names = expand(lit, unresolved);
+            EXPECT_FALSE(unresolved) << file << ": add the range of " << lit << " to kRanges";
+            for (const auto& n : names) EXPECT_EQ(manifest().count(n), 1u) << file << " asks for " << n;
+        }
+    }
+}
+
+TEST(AssetSizes, FixedSizesAreExact) {
+    struct Want {
+        std::string name;
+        int w, h;
+    };
+    // whole-file sizes: halves stacked (w, 2h), side by side (2w, h), three frames (w, 3h)
+    std::vector<Want> want = {
+        {"wait/back.png", 152, 158},       {"game/popx.png", 164, 81},         {"menu/ok.png", 168, 148},
+        {"more/more.png", 190, 148},       {"tournament/us/giveup.png", 152, 158},
+        {"practice/num1.png", 111, 220},   {"practice/num5.png", 111, 220},    {"help/arrow1.png", 154, 85},
+        {"help/arrow2.png", 154, 85},      {"replay/bt_gibo1.png", 101, 118},  {"replay/bt_gibo2.png", 101, 118},
+        {"replay/bt_gibo3.png", 127, 118}, {"replay/bt_gibo4.png", 101, 118},  {"replay/bt_gibo5.png", 102, 118},
+        {"replay/bt_gibo6.png", 110, 118}, {"game/die.png", 70, 70},
+    };
+    const std::vector<Want> perLanguage = {
+        {"wait/us/start.png", 270, 261},  {"game/us/menu.png", 215, 116},     {"game/us/item.png", 215, 116},
+        {"game/us/menu1.png", 190, 166},  {"game/us/menu2.png", 190, 166},    {"game/us/menu3.png", 190, 166},
+        {"game/us/item1.png", 176, 146},  {"game/us/item2.png", 176, 146},    {"game/us/item3.png", 176, 146},
+        {"game/us/save.png", 168, 148},   {"tournament/us/play.png", 453, 154}, {"replay/us/play.png", 118, 178},
+        {"replay/us/save.png", 118, 178}, {"shop/us/preview.png", 140, 130},  {"shop/us/bt_buy.png", 237, 204},
+        {"shop/us/bt_use.png", 237, 204}, {"id/us/set.png", 181, 182},
+    };
+    for (const auto& p : perLanguage)
+        for (const auto& n : localised(p.name)) want.push_back({n, p.w, p.h});
+    // piece images: exactly the texture rectangle of their set (white, black widths; heights)
+    const int W[8][6] = {{62, 62, 61, 61, 63, 49}, {62, 62, 61, 61, 63, 49}, {66, 66, 66, 67, 67, 58},
+                         {77, 68, 68, 68, 68, 67}, {62, 62, 61, 61, 63, 49}, {68, 64, 65, 72, 72, 64},
+                         {82, 72, 62, 78, 70, 67}, {61, 60, 60, 60, 64, 50}};
+    const int WBlack3[6] = {77, 68, 69, 68, 68, 68};
+    const int H[8][6] = {{131, 117, 104, 120, 112, 88}, {131, 117, 104, 120, 112, 88}, {117, 104, 103, 104, 104, 90},
+                         {77, 68, 68, 68, 68, 68},      {131, 117, 104, 120, 112, 88}, {132, 121, 121, 127, 130, 118},
+                         {128, 126, 112, 142, 139, 88}, {130, 114, 105, 119, 112, 86}};
+    for (int set = 0; set < 8; ++set)
+        for (int black = 0; black < 2; ++black)
+            for (int t = 0; t < 6; ++t)
+                want.push_back({"chessman/" + std::to_string(2 * set + 1 + black) + "_" + std::to_string(t + 1) + ".png",
+                                (set == 3 && black) ? WBlack3[t] : W[set][t], H[set][t]});
+    for (const auto& w : want) {
+        const PngSize s = pngSize(w.name);
+        EXPECT_EQ(s.w, w.w) << w.name;
+        EXPECT_EQ(s.h, w.h) << w.name;
+    }
+}
+
+// Each piece fills its texture rectangle and is centred in it, so that it stands
+// centred on its square.
+TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    for (int file = 1; file <= 16; ++file) {
+        for (int t = 1; t <= 6; ++t) {
+            const std::string name = "chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png";
+            SCOPED_TRACE(name);
+            const Pixels px = load(name);
+            ASSERT_GT(px.w, 0);
+            int x0 = px.w, x1 = -1, y0 = px.h, y1 = -1;
+            for (int y = 0; y < px.h; ++y)
+                for (int x = 0; x < px.w; ++x)
+                    if (px.at(x, y)[3] > 64) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
+            ASSERT_GE(x1, 0) << "empty image";
+            EXPECT_GE(x1 - x0 + 1, px.w * 85 / 100);
+            EXPECT_GE(y1 - y0 + 1, px.h * 80 / 100);
+            EXPECT_LE(std::abs((x0 + x1 + 1) - px.w), 4) << "not centred";
+            EXPECT_LE(y0, 3) << "the piece must reach the top of its rectangle";
+        }
+    }
+}
+
+// The 8 x 8 squares lie exactly under the touch rectangles when the board is drawn
+// centred at (cx, cy - 12): column c from x = -291 + 73c, row r from y = 304 - 74r down.
+TEST(AssetBoards, SquaresLineUpWithTheTouchGrid) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    for (int b = 1; b <= 6; ++b) {
+        const std::string name = "board/board" + std::to_string(b) + ".png";
+        SCOPED_TRACE(name);
+        const Pixels px = load(name);
+        ASSERT_GT(px.w, 0);
+        // design point (x, y) relative to the screen centre -> pixel of the board image
+        auto pxX = [&](double x) { return int(std::lround(px.w / 2.0 + x)); };
+        auto pxY = [&](double y) { return int(std::lround(px.h / 2.0 - (y + 12))); };
+        ASSERT_GE(pxX(-291), 0);
+        ASSERT_LE(pxX(-291 + 8 * 73), px.w);
+        ASSERT_GE(pxY(304), 0);
+        ASSERT_LE(pxY(304 - 8 * 74), px.h);
+        auto patch = [&](int r, int c) {
+            double sum = 0;
+            int n = 0;
+            const int cx = pxX(-291 + 73 * c + 36.5), cy = pxY(304 - 74 * r - 37);
+            for (int y = cy - 15; y <= cy + 15; ++y)
+                for (int x = cx - 15; x <= cx + 15; ++x, ++n) sum += px.lum(x, y);
+            return sum / n;
+        };
+        double light = 0, dark = 0;
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) ((r + c) % 2 == 0 ? light : dark) += patch(r, c) / 32;
+        // the top-left square is light, as a1 is dark for white at the bottom
+        ASSERT_GT(light - dark, 40.0);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const double v = patch(r, c);
+                if ((r + c) % 2 == 0) EXPECT_GT(v, (light + dark) / 2) << "square " << r << "," << c;
+                else EXPECT_LT(v, (light + dark) / 2) << "square " << r << "," << c;
+            }
+        // the colour changes exactly on each inner boundary, not a pixel before or after
+        const double step = (light - dark) * 0.5;
+        for (int k = 1; k < 8; ++k) {
+            const int bx = pxX(-291 + 73 * k), by = pxY(304 - 74 * k);
+            double across = 0, beforeX = 0, beforeY = 0, acrossY = 0;
+            int n = 0;
+            for (int r = 0; r < 8; ++r)
+                for (int t = -20; t <= 20; ++t, ++n) {
+                    const int y = pxY(304 - 74 * r - 37) + t;
+                    across += std::abs(px.lum(bx, y) - px.lum(bx - 1, y));
+                    beforeX += std::abs(px.lum(bx - 1, y) - px.lum(bx - 2, y));
+                    const int x = pxX(-291 + 73 * r + 36.5) + t;
+                    acrossY += std::abs(px.lum(x, by) - px.lum(x, by - 1));
+                    beforeY += std::abs(px.lum(x, by - 1) - px.lum(x, by - 2));
+                }
+            EXPECT_GT(across / n, step) << "column boundary " << k;
+            EXPECT_LT(beforeX / n, step) << "column boundary " << k;
+            EXPECT_GT(acrossY / n, step) << "row boundary " << k;
+            EXPECT_LT(beforeY / n, step) << "row boundary " << k;
+        }
+    }
+}
+
+namespace {
+struct OggInfo {
+    long rate = 0;
+    double seconds = -1;
+};
+
+OggInfo oggInfo(const std::string& name) {
+    const std::string b = readFile(kRes + "/" + name);
+    OggInfo info;
+    const auto id = b.find("\x01vorbis");
+    if (id == std::string::npos || id + 16 > b.size()) return info;
+    info.rate = long(uint8_t(b[id + 12])) | (long(uint8_t(b[id + 13])) << 8) | (long(uint8_t(b[id + 14])) << 16);
+    const auto last = b.rfind("OggS");
+    if (last == std::string::npos || last + 14 > b.size() || info.rate <= 0) return info;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | uint8_t(b[last + 6 + i]);
+    info.seconds = double(granule) / double(info.rate);
+    return info;
+}
+}  // namespace
+
+TEST(AssetSounds, EffectsAreShortAndDistinctTunesLoopLongEnough) {
+    const std::vector<std::string> effects = {"buy",       "castling", "check",    "checkmate", "enpassant", "move",
+                                              "promotion", "select",   "select_4", "stalemate", "win"};
+    std::set<std::string> contents;
+    for (const auto& e : effects) {
+        const std::string name = "snd/" + e + ".ogg";
+        SCOPED_TRACE(name);
+        const OggInfo info = oggInfo(name);
+        EXPECT_GT(info.seconds, 0.04);
+        EXPECT_LT(info.seconds, 3.0);
+        contents.insert(readFile(kRes + "/" + name));
+    }
+    EXPECT_EQ(contents.size(), effects.size()) << "two effects are the same sound";
+    for (const char* tune : {"snd/main_bgm.ogg", "snd/play_bgm.ogg"}) {
+        const OggInfo info = oggInfo(tune);
+        EXPECT_GE(info.seconds, 20.0) << tune;
+        EXPECT_LT(info.seconds, 120.0) << tune;
+    }
+}
+
+// Every Korean and Japanese character of the game's texts can be drawn by the
+// game's fonts: "fonts/arial.ttf" for Latin, "fonts/cjk.ttf" for the rest.
+TEST(AssetFonts, GameTextsHaveEveryGlyph) {
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* latin = TTF_OpenFont((kRes + "/fonts/arial.ttf").c_str(), 24);
+    TTF_Font* cjk = TTF_OpenFont((kRes + "/fonts/cjk.ttf").c_str(), 24);
+    ASSERT_NE(latin, nullptr);
+    ASSERT_NE(cjk, nullptr);
+    std::vector<std::string> texts = {"게임을 종료하시겠습니까?", "로그인을 하셔야 멀티플레이,\n친구초대, 리더보드, 업적을",
+                                      "ゲームを終了しますか?", "ネットワークの連結が非常に不安定です", "賞金%dリングゲット!",
+                                      "출석 보상", "체스의날 전국 체스왕 선발대회", "Would you like to play chess again?"};
+    for (const auto& file : gameSources())
+        for (const auto& lit : stringLiterals(readFile(file.string()))) texts.push_back(lit);
+    std::set<char32_t> missing;
+    for (const auto& t : texts) {
+        for (std::size_t i = 0; i < t.size();) {
+            const unsigned char c = t[i];
+            const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+            for (int k = 1; k < len && i + k < t.size(); ++k) cp = (cp << 6) | (uint8_t(t[i + k]) & 0x3F);
+            i += len;
+            if (cp < 0x20 || cp == 0xFE0F || cp == 0x200B) continue;
+            if (!TTF_GlyphIsProvided32(latin, cp) && !TTF_GlyphIsProvided32(cjk, cp)) missing.insert(cp);
+        }
+    }
+    std::ostringstream list;
+    for (char32_t cp : missing) list << std::hex << "U+" << uint32_t(cp) << " ";
+    EXPECT_TRUE(missing.empty()) << "no glyph for " << list.str();
+    TTF_CloseFont(latin);
+    TTF_CloseFont(cjk);
+    TTF_Quit();
+}
