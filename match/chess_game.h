@@ -87,6 +87,9 @@ class ChessGame : public vp::Layer {
   // taken it (the driver's "wait-computer" waits for false).
   static bool computerThinking();
   static void clearThinking();
+  // The worker is searching: asked, and its move not yet finished.
+  static bool workerBusy();
+  static void endThinkingIfLast(int liveMatches);
 
   // Handshake with the worker, shared by whichever match exists.
   static std::mutex m_SynMutex;
@@ -147,6 +150,8 @@ class ChessGame : public vp::Layer {
  private:
   // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).
   static bool s_bAiRequest;
+  // Match scenes alive (main thread only).
+  static int s_nLive;
 };
 
 // Selection and highlight globals of the match (main thread only).

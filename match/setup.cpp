@@ -68,7 +68,10 @@ Scene* ChessGame::createScene() {
   return scene;
 }
 
+int ChessGame::s_nLive = 0;
+
 ChessGame::ChessGame() {
+  ++s_nLive;
   m_bPopup = m_bStopClock = 0;
   m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
   m_QuitFalg.store(0, std::memory_order_release);
@@ -97,6 +100,7 @@ ChessGame::~ChessGame() {
   if (m_pDieTex) m_pDieTex->release();
   m_pDieTex = nullptr;
   stopWorker();
+  endThinkingIfLast(--s_nLive);
   NotificationCenter::getInstance()->removeObserver(this, "gameinmenu");
   if (m_pNextScene) m_pNextScene->release();
   m_pNextScene = nullptr;

@@ -49,6 +49,7 @@ void ChessGame::wakeWorker() {
 }
 
 bool ChessGame::computerThinking() { return s_bThinking; }
+bool ChessGame::workerBusy() { return s_bThinking && !m_bAiFinish.load(std::memory_order_acquire); }
 void ChessGame::clearThinking() { s_bThinking = false; }
 
 void ChessGame::stopWorker() {
@@ -64,5 +65,9 @@ void ChessGame::stopWorker() {
   std::lock_guard<std::mutex> lock(m_SynMutex);
   s_quitTarget = std::thread::id();
   m_QuitFalg.store(0, std::memory_order_release);
-  s_bThinking = false;
+}
+
+void ChessGame::endThinkingIfLast(int liveMatches) {
+  // A new match may already be waiting for its own computer's move.
+  if (liveMatches == 0) s_bThinking = false;
 }

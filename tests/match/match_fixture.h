@@ -1,0 +1,153 @@
+#pragma once
+// A match played through the headless driver: taps at design points from
+// the centre of the screen, the virtual clock, the scene tree.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/globals_table.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "match/chess_game.h"
+#include "match/driver_hooks.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
+#include "records/gibo.h"
+
+struct Square {
+  int row, col;
+};
+
+// "e2" with white at the bottom: file a is column 0, rank 1 is row 7.
+inline Square sq(const char* s) { return {8 - (s[1] - '0'), s[0] - 'a'}; }
+
+class MatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initGlobals();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vellumor-match-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    setWritablePath(dir_.string());
+    rnd_set_clock([] { return std::time_t(1000); });
+    m_nMyChar = 1;
+    m_nEnemyChar = 2;
+    m_nSelectedMenu = 3;
+    m_nSelectedStone = 0;
+    m_nPracticeDiff = 0;
+    ex_bInitGame = 1;
+    driver_ = std::make_unique<vp::Driver>();
+    registerMatchDriverHooks();
+    vp::driver::setSetHook(setGlobalByName);
+    Audio::getInstance()->clearLog();
+  }
+
+  void TearDown() override {
+    driver_.reset();
+    vp::driver::clearHooks();
+    rnd_set_clock(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Builds a match scene in the mode set up by the test.
+  ChessGame* start() {
+    Director::getInstance()->replaceScene(ChessGame::createScene());
+    driver_->frame();
+    return game();
+  }
+
+  static ChessGame* game() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s) return nullptr;
+    for (Node* n : s->getChildren())
+      if (auto* g = dynamic_cast<ChessGame*>(n)) return g;
+    return nullptr;
+  }
+
+  void tap(Square s) { driver_->tap(squareX(s.col), 267.0f - 74.0f * s.row); }
+  void move(const char* from, const char* to) {
+    tap(sq(from));
+    tap(sq(to));
+  }
+  // A list of moves "e2e4 e7e5 ..." played by touch.
+  void play(const std::string& moves) {
+    for (std::size_t i = 0; i + 4 <= moves.size(); i += 5) {
+      const std::string m = moves.substr(i, 4);
+      move(m.substr(0, 2).c_str(), m.substr(2, 2).c_str());
+    }
+  }
+
+  // Waits in real time, without running frames, until the worker has played;
+  // then the next tick must take the move.
+  static bool waitForSearch(double seconds = 60) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ChessGame::m_bAiFinish.load(std::memory_order_acquire)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  static int countEffects(const std::string& file) {
+    int n = 0;
+    for (const std::string& line : Audio::getInstance()->log())
+      if (line.find("effect " + file) == 0) ++n;
+    return n;
+  }
+  // Index of the first effect line for `file` at or after `from`, or -1.
+  static int effectIndex(const std::string& file, int from = 0) {
+    const auto& log = Audio::getInstance()->log();
+    for (int i = from; i < static_cast<int>(log.size()); ++i)
+      if (log[i].find("effect " + file) == 0) return i;
+    return -1;
+  }
+
+  std::string shot(const std::string& name) {
+    const std::string path = std::string(VELLUMOR_BINARY_DIR) + "/match-" + name + ".png";
+    EXPECT_TRUE(driver_->screenshot(path)) << path;
+    return path;
+  }
+
+  // Sets up a game as the record holds it, as a match rebuilt after the
+  // menu's help, settings or shop does. Entries are "e2e4" moves or
+  // teleports (the record replays without rule checks).
+  ChessGame* resume(const std::vector<std::string>& entries, int turn) {
+    setRecord(entries);
+    return resume(turn);
+  }
+  static void setRecord(const std::vector<std::string>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Square f = sq(entries[i].substr(0, 2).c_str()), t = sq(entries[i].substr(2, 2).c_str());
+      R_GX[i] = static_cast<signed char>(10 * t.col + f.col);
+      R_GY[i] = static_cast<signed char>(10 * t.row + f.row);
+      R_GS[i] = 12;
+    }
+    R_GN = static_cast<int>(entries.size());
+  }
+  ChessGame* resume(int turn) {
+    m_uStone = 0;
+    m_eStone = 6;
+    m_curturn = turn;
+    m_curstone = turn == 1 ? 0 : 6;
+    m_bPtop = m_nSelectedMenu == 2;
+    m_nGameTime = 900;
+    m_bSelected = 0;
+    m_msize = 0;
+    ex_bInitGame = 0;
+    return start();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<vp::Driver> driver_;
+};
