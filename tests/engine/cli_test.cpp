@@ -2,9 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +52,30 @@ std::vector<std::string> lines(const std::string& s) {
   return out;
 }
 
+bool is_square(const std::string& s, size_t at) {
+  return s.size() >= at + 2 && s[at] >= 'a' && s[at] <= 'h' && s[at + 1] >= '1' && s[at + 1] <= '8';
+}
+bool is_move_text(const std::string& s) { return s.size() == 4 && is_square(s, 0) && is_square(s, 2); }
+bool is_number(const std::string& s, bool allowMinus) {
+  size_t i = allowMinus && !s.empty() && s[0] == '-' ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+// "12. white e2e4", optionally "=Q", then optionally " check" or " mate".
+bool is_play_line(const std::string& l) {
+  std::istringstream in(l);
+  std::string num, side, move, extra, more;
+  if (!(in >> num >> side >> move)) return false;
+  if (num.size() < 2 || num.back() != '.' || !is_number(num.substr(0, num.size() - 1), false)) return false;
+  if (side != "white" && side != "black") return false;
+  if (move.size() == 6 && move.substr(4) == "=Q") move.resize(4);
+  if (!is_move_text(move)) return false;
+  if (in >> extra && extra != "check" && extra != "mate") return false;
+  return !(in >> more);
+}
+
 const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 }  // namespace
 
@@ -68,13 +92,16 @@ TEST(EngineCli, AnalyseReportsTheSearch) {
   const auto l = lines(r.out);
   ASSERT_EQ(l.size(), 1u + 20u + 2u);
   EXPECT_EQ(l[0], "leafply 2");
-  const std::regex root("root [a-h][1-8][a-h][1-8] -?[0-9]+");
   std::vector<std::string> roots;
   for (size_t i = 1; i <= 20; ++i) {
-    EXPECT_TRUE(std::regex_match(l[i], root)) << l[i];
+    EXPECT_EQ(l[i].rfind("root ", 0), 0u) << l[i];
+    EXPECT_TRUE(l[i].size() > 10 && is_move_text(l[i].substr(5, 4)) && l[i][9] == ' ' &&
+                is_number(l[i].substr(10), true))
+        << l[i];
     roots.push_back(l[i].substr(5, 4));
   }
-  EXPECT_TRUE(std::regex_match(l[21], std::regex("nodes [1-9][0-9]*"))) << l[21];
+  EXPECT_EQ(l[21].rfind("nodes ", 0), 0u);
+  EXPECT_TRUE(is_number(l[21].substr(6), false) && l[21].substr(6) != "0") << l[21];
   ASSERT_EQ(l[22].rfind("chosen ", 0), 0u);
   const std::string chosen = l[22].substr(7);
   EXPECT_NE(std::find(roots.begin(), roots.end(), chosen), roots.end()) << chosen;
@@ -109,19 +136,19 @@ TEST(EngineCli, RefusesBadInput) {
 }
 
 TEST(EngineCli, PlayFinishesAGameAtEveryDifficulty) {
-  const std::regex move("[0-9]+\\. (white|black) [a-h][1-8][a-h][1-8](=Q)?( check| mate)?");
   for (int d = 0; d <= 4; ++d) {
     const CliRun r = run({"play", "--difficulty", std::to_string(d), "--seed", "11"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto l = lines(r.out);
     size_t i = 0;
-    while (i < l.size() && std::regex_match(l[i], move)) ++i;
+    while (i < l.size() && is_play_line(l[i])) ++i;
     EXPECT_GT(i, 0u);
     EXPECT_LE(i, 200u);
     ASSERT_LT(i, l.size());
-    EXPECT_TRUE(std::regex_match(l[i], std::regex("result (white wins by checkmate|black wins by checkmate|draw by "
-                                                  "stalemate|draw by insufficient material|draw by the 200-move limit)")))
-        << l[i];
+    const std::vector<std::string> results = {
+        "result white wins by checkmate", "result black wins by checkmate", "result draw by stalemate",
+        "result draw by insufficient material", "result draw by the 200-move limit"};
+    EXPECT_NE(std::find(results.begin(), results.end(), l[i]), results.end()) << l[i];
     if (l[i] == "result draw by the 200-move limit") {
       EXPECT_EQ(i, 200u);
     }
