@@ -121,6 +121,14 @@ int rms_loadgiboinfo() {
   if (readFilePrefix(g_strGiboInfoData, buf, sizeof buf) < 0) return 0;
   std::memcpy(RGIBO_NAME, buf, sizeof RGIBO_NAME);
   std::memcpy(RGIBO_INFO, buf + sizeof RGIBO_NAME, sizeof RGIBO_INFO);
+  // The tournament number picks a title from a table and the opponent id a
+  // portrait file, so a damaged description must not carry them out of range.
+  for (int s = 0; s < kGiboSlots; ++s) {
+    unsigned char& tournament = RGIBO_INFO[4 * s + 2];
+    if (tournament > 20 && tournament != 30 && tournament != 31) tournament = 31;
+    unsigned char& enemy = RGIBO_INFO[4 * s + 3];
+    if (enemy > 16) enemy = 16;
+  }
   return 1;
 }
 

@@ -185,6 +185,25 @@ TEST_F(GiboTest, CorruptRecordIsRefusedWhole) {
   }
 }
 
+TEST_F(GiboTest, DamagedSlotDescriptionsStayUsable) {
+  Bytes b(48, 0);
+  const unsigned char info[6][4] = {{0, 6, 20, 16}, {0, 0, 30, 1}, {0, 6, 31, 0},
+                                    {0, 0, 21, 17}, {0, 6, 29, 255}, {9, 200, 255, 100}};
+  for (int s = 0; s < 6; ++s) {
+    b[4 * s] = static_cast<unsigned char>(s + 1);  // month
+    for (int k = 0; k < 4; ++k) b[24 + 4 * s + k] = info[s][k];
+  }
+  writeFile("giboinfo.dat", b);
+  ASSERT_EQ(rms_loadgiboinfo(), 1);
+  const unsigned char expected[6][2] = {{20, 16}, {30, 1}, {31, 0}, {31, 16}, {31, 16}, {31, 16}};
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(RGIBO_NAME[4 * s], s + 1) << s;
+    EXPECT_EQ(RGIBO_INFO[4 * s + 1], info[s][1]) << s;  // colour is only tested against 0
+    EXPECT_EQ(RGIBO_INFO[4 * s + 2], expected[s][0]) << s;
+    EXPECT_EQ(RGIBO_INFO[4 * s + 3], expected[s][1]) << s;
+  }
+}
+
 TEST_F(GiboTest, MissingFilesLeaveEmptySlotsAndWritersNeedPaths) {
   EXPECT_EQ(rms_loadgibo(0), 0);
   EXPECT_EQ(rms_loadgiboinfo(), 0);
