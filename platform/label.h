@@ -49,7 +49,6 @@ public:
     int missingGlyphCount() const { return missing_; }
 
     void draw(Renderer& r, const Transform& world) override;
-    const char* className() const override { return "Label"; }
     void describe(std::string& out) const override;
 
 protected:

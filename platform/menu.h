@@ -54,7 +54,6 @@ public:
     void setEnabled(bool e) override;
     void selected() override;
     void unselected() override;
-    const char* className() const override { return "MenuItemSprite"; }
 
 protected:
     MenuItemSprite() = default;
@@ -71,7 +70,6 @@ public:
     static MenuItemImage* create(const std::string& normal, const std::string& selected, const Callback& cb);
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, const Callback& cb);
-    const char* className() const override { return "MenuItemImage"; }
 
 protected:
     MenuItemImage() = default;
@@ -95,7 +93,6 @@ public:
     bool isEnabled() const { return enabled_; }
     void onEnter() override;
     void onExit() override;
-    const char* className() const override { return "Menu"; }
     void describe(std::string& out) const override;
 
 private:

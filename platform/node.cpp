@@ -1,5 +1,11 @@
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <typeindex>
 #include <cstdio>
 #include <memory>
 
@@ -431,6 +437,22 @@ void Node::visit(Renderer& r, const Transform& parent) {
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(r, world);
     draw(r, world);
     for (; i < children_.size(); ++i) children_[i]->visit(r, world);
+}
+
+const char* Node::className() const {
+    static auto* names = new std::map<std::type_index, std::string>();
+    const std::type_info& t = typeid(*this);
+    auto it = names->find(t);
+    if (it == names->end()) {
+        int status = 0;
+        char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && d ? d : t.name();
+        std::free(d);
+        for (const char* prefix : {"vp::", "(anonymous namespace)::"})
+            if (name.rfind(prefix, 0) == 0) name = name.substr(std::strlen(prefix));
+        it = names->emplace(t, name).first;
+    }
+    return it->second.c_str();
 }
 
 void Node::describe(std::string& out) const {

@@ -135,8 +135,9 @@ public:
     Transform nodeToParentTransform() const;
     Transform nodeToWorldTransform() const;
 
-    // Description for the driver's dump: the class name and extra fields.
-    virtual const char* className() const { return "Node"; }
+    // Description for the driver's dump: the class name (a game class that
+    // does not override it shows its own C++ name) and extra fields.
+    virtual const char* className() const;
     virtual void describe(std::string& out) const;
 
     std::uint64_t serial() const { return serial_; }
@@ -181,7 +182,6 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
-    const char* className() const override { return "Scene"; }
 };
 
 // A full-screen node that screens derive from.
@@ -189,7 +189,6 @@ class Layer : public Node {
 public:
     CREATE_FUNC(Layer)
     bool init() override;
-    const char* className() const override { return "Layer"; }
 };
 
 // A full-screen layer filled with one colour (popup backdrops).
@@ -199,7 +198,6 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
     bool initWithColor(const Color4B& color, float width, float height);
     void draw(Renderer& r, const Transform& world) override;
-    const char* className() const override { return "LayerColor"; }
     void describe(std::string& out) const override;
 };
 

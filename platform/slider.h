@@ -36,7 +36,6 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    const char* className() const override { return "Slider"; }
     void describe(std::string& out) const override;
 
 protected:

@@ -124,6 +124,16 @@ Sprite* Sprite::createWithTexture(Texture2D* tex, const Rect& rect) {
     return s;
 }
 
+Sprite* Sprite::createSolid(const Size& size, const Color3B& color) {
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (px) SDL_FillRect(px, nullptr, SDL_MapRGBA(px->format, 255, 255, 255, 255));
+    Sprite* s = createWithTexture(Texture2D::createWithSurface(px, ""), Rect(0, 0, 2, 2));
+    s->setContentSize(size);
+    s->setColor(color);
+    s->solid_ = true;
+    return s;
+}
+
 Sprite::~Sprite() {
     if (texture_) texture_->release();
 }
@@ -154,6 +164,7 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
+    solid_ = false;
     setContentSize(rect.size);
 }
 
@@ -163,7 +174,9 @@ void Sprite::draw(Renderer& r, const Transform& world) {
 }
 
 void Sprite::describe(std::string& out) const {
-    if (!file_.empty() || texture_) {
+    if (solid_) {
+        out += " solid";
+    } else if (!file_.empty() || texture_) {
         out += " image=" + detail::quote(file_);
         if (!texture_) out += " missing";
         out += " rect=(" + detail::num(rect_.origin.x) + "," + detail::num(rect_.origin.y) + "," +

@@ -57,6 +57,8 @@ public:
     static Sprite* create(const std::string& file, const Rect& rect);
     static Sprite* createWithTexture(Texture2D* tex);
     static Sprite* createWithTexture(Texture2D* tex, const Rect& rect);
+    // A plain rectangle of one colour (full-screen backdrops).
+    static Sprite* createSolid(const Size& size, const Color3B& color);
     ~Sprite() override;
 
     bool initWithTexture(Texture2D* tex, const Rect& rect, const std::string& file);
@@ -75,7 +77,6 @@ public:
     const std::string& getFile() const { return file_; }
 
     void draw(Renderer& r, const Transform& world) override;
-    const char* className() const override { return "Sprite"; }
     void describe(std::string& out) const override;
 
 protected:
@@ -86,6 +87,7 @@ private:
     Rect rect_;
     std::string file_;
     bool flipX_ = false, flipY_ = false;
+    bool solid_ = false;
 };
 
 } // namespace vp

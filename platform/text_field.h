@@ -65,7 +65,6 @@ public:
     void setColorSpaceHolder(const Color4B& c);
     void setInputTextColor(const Color4B& c);
 
-    const char* className() const override { return "TextField"; }
     void describe(std::string& out) const override;
     void onExit() override;
 

@@ -48,7 +48,7 @@ TEST_F(PlatformTest, DumpListsTheTreeWithWorldPositionsFromTheCentre) {
     ASSERT_EQ(driver->runLine("scene Probe"), "");
     const std::string expect =
         "Scene tag=-1 z=0 pos=(-320,-480) size=(640,960)\n"
-        "  Layer tag=1 z=0 pos=(-320,-480) size=(640,960)\n"
+        "  Probe tag=1 z=0 pos=(-320,-480) size=(640,960)\n"
         "    Sprite tag=5 z=3 pos=(100,-50) size=(80,40) image=\"box.png\" rect=(0,10,80,40) scale=1.2 opacity=120 color=(142,220,217)\n"
         "      Label tag=9 z=1 pos=(100,-50) size=(";
     const std::string got = driver->dump();

@@ -1,0 +1,60 @@
+#include "app/app_delegate.h"
+
+#include "bridge/host.h"
+#include "core/globals.h"
+#include "core/launch.h"
+#include "core/paths.h"
+#include "menus/logo.h"
+#include "platform/platform.h"
+
+AppDelegate::AppDelegate(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+AppDelegate::~AppDelegate() { vp::Audio::getInstance()->end(); }
+
+void AppDelegate::initContextAttrs() {
+    vp::ContextAttrs attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    vp::Application::setContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    vp::Director* director = vp::Director::getInstance();
+    if (!director->getView()) {
+        initContextAttrs();
+        auto view = vp::createDefaultView("Vellumor");
+        if (!view) return false;
+        director->setView(std::move(view));
+    }
+    director->getView()->setDesignResolutionSize(640, 960, vp::ResolutionPolicy::EXACT_FIT);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    // The player's folder: made when missing; when it cannot be made the
+    // game runs on its defaults and saves nothing.
+    vp::FileUtils* files = vp::FileUtils::getInstance();
+    const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
+    dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
+    setWritablePath(dataDir_);
+    launchDataSteps();
+
+    director->runWithScene(Logo::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    if (m_nSelectedMenu != 0 && ex_bIsGameScene) vp::NotificationCenter::getInstance()->postNotification("gameinmenu");
+    vp::Director::getInstance()->stopAnimation();
+    vp::Audio::getInstance()->pauseBackgroundMusic();
+    if (ex_bIsGameScene && m_nSelectedMenu == 0) doMultiPlayDelayEnd();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    ex_bCall = 1;
+    vp::Director::getInstance()->startAnimation();
+    vp::Audio::getInstance()->resumeBackgroundMusic();
+}

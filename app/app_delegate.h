@@ -1,0 +1,24 @@
+#pragma once
+// The application object: sets the view up, runs the start-up data steps,
+// shows the first scene, and pauses or resumes the game with the system.
+#include <string>
+
+#include "platform/director.h"
+
+class AppDelegate : public vp::Application {
+public:
+    // dataDir: the player's folder; empty means the platform's default.
+    explicit AppDelegate(std::string dataDir = "");
+    ~AppDelegate() override;  // shuts the audio engine down
+
+    void initContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The folder the launch used for the player's files ("" when none could be made).
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    std::string dataDir_;
+};

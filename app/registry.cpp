@@ -1,0 +1,28 @@
+#include "app/registry.h"
+
+#include "bridge/host_command.h"
+#include "core/globals_table.h"
+#include "menus/logo.h"
+#include "platform/driver.h"
+
+#if __has_include("match/driver_hooks.h")
+#include "match/driver_hooks.h"
+#define VELLUMOR_MATCH_HOOKS 1
+#endif
+
+void registerGameWithDriver() {
+    namespace driver = vp::driver;
+    driver::setSetHook([](const std::string& name, const std::string& value) { return setGlobalByName(name, value); });
+    driver::registerCommand("host", [](const std::vector<std::string>& args) {
+        std::string error;
+        if (runHostCommand(args, error)) return std::string();
+        return "host: " + (error.empty() ? std::string("refused") : error);
+    });
+
+    // One line per scene class.
+    driver::registerScene("Logo", [] { return Logo::createScene(); });
+
+#ifdef VELLUMOR_MATCH_HOOKS
+    registerMatchDriverHooks();  // "ChessGame", "wait-computer" and the match's commands
+#endif
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Tells the headless driver about the game: its scenes by class name, the
+// `set` command's globals, the host callbacks and the match's computer player.
+void registerGameWithDriver();

@@ -1,0 +1,49 @@
+#include "menus/logo.h"
+
+#include "core/screen.h"
+#include "core/sound.h"
+
+#if __has_include("menus/title.h")
+#include "menus/title.h"
+#define VELLUMOR_HAS_TITLE 1
+#endif
+
+Logo::Logo() {
+    preloadEffect();
+    count = 0;
+    schedule(&Logo::timer, 1.0f);
+}
+
+Logo::~Logo() { unschedule(&Logo::timer); }
+
+vp::Scene* Logo::createScene() {
+    vp::Scene* scene = vp::Scene::create();
+    scene->addChild(Logo::create());
+    return scene;
+}
+
+bool Logo::init() {
+    if (!Layer::init()) return false;
+    mWinSize = vp::Director::getInstance()->getVisibleSize();
+    origin = vp::Director::getInstance()->getVisibleOrigin();
+    const vp::Vec2 centre(origin.x + mWinSize.width / 2, origin.y + mWinSize.height / 2);
+
+    vp::Sprite* white = vp::Sprite::createSolid(vp::Size(640, 960), vp::Color3B::WHITE);
+    white->setPosition(centre);
+    addChild(white);
+
+    vp::Sprite* logo = vp::Sprite::create("logo/logo.png");
+    logo->setPosition(centre);
+    logo->setScale(1.2f);
+    addChild(logo);
+    return true;
+}
+
+void Logo::timer(float) {
+    count += 1;
+    if (count != 3) return;
+#ifdef VELLUMOR_HAS_TITLE
+    vp::Director::getInstance()->replaceScene(Title::createScene());
+#endif
+    // Until the title exists the logo stays on screen.
+}
