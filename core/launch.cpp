@@ -36,10 +36,26 @@ void dailyCheck() {
     m_bDayCheck = 1;
   }
 }
+
+// Only the tables the profile may overwrite are reset here; scalars keep
+// their start values or whatever a host callback has already set.
+void profileDefaults() {
+  for (auto& b : m_bChessmanBuy) b = 0;
+  for (auto& b : m_bBoardBuy) b = 0;
+  m_bChessmanBuy[0] = 1;
+  m_bBoardBuy[0] = 1;
+  for (auto& v : m_nTournaPlayer) v = 0;
+  for (int i = 0; i < 17; ++i) {
+    m_nCharTotalWin[i] = 0;
+    m_nCharTotalLose[i] = 0;
+    m_nCharElo[i] = 1000;
+  }
+  for (auto& v : m_nChampionNum) v = 0;
+}
 }  // namespace
 
 void launchDataSteps() {
-  initGlobals();
+  profileDefaults();
   loadData();
   rms_loadgiboinfo();
   for (int i = 0; i < kGiboSlots; ++i) rms_loadgibo(i);

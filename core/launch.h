@@ -2,8 +2,9 @@
 #include <ctime>
 #include <string>
 
-// The data steps of start-up, in order: defaults, profile, record slots,
-// nickname, daily check, start counter, save.
+// The data steps of start-up, in order: the table defaults, profile, record
+// slots, nickname, daily check, start counter, save. Runs once per process;
+// the scalars start from their static values (initGlobals() in tests).
 void launchDataSteps();
 // Same, after setWritablePath(dir).
 void launchDataSteps(const std::string& dir);

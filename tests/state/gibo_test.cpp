@@ -69,8 +69,7 @@ TEST_F(GiboTest, TenMoveGameSavedIntoSlotTwoAndReadBack) {
   std::memcpy(gx, R_GX, sizeof gx);
   std::memcpy(gy, R_GY, sizeof gy);
   std::memcpy(gs, R_GS, sizeof gs);
-  initGlobals();
-  launchDataSteps(dir_);  // slot 2 is the only record, so the last one read
+  freshStart();  // slot 2 is the only record, so the last one read
   EXPECT_EQ(R_GN, 10);
   EXPECT_EQ(std::memcmp(gx, R_GX, sizeof gx), 0);
   EXPECT_EQ(std::memcmp(gy, R_GY, sizeof gy), 0);

@@ -18,7 +18,13 @@ Bytes floatBytes(float f) {
 }
 
 TEST_F(ProfileTest, FreshInstallCreatesDefaultProfile) {
+  // A host callback may already have run; the launch resets only the tables.
+  m_bIsKor = 1;
+  m_nCharElo[3] = 5;
+  m_bChessmanBuy[2] = 1;
   launchDataSteps(dir_);
+  EXPECT_EQ(m_bIsKor, 1);
+  EXPECT_EQ(m_bChessmanBuy[2], 0);
 
   EXPECT_EQ(m_nRing, 3000);
   EXPECT_EQ(m_fBgmVolume, 0.5f);
@@ -51,7 +57,7 @@ TEST_F(ProfileTest, FreshInstallCreatesDefaultProfile) {
 }
 
 TEST_F(ProfileTest, EveryFieldLandsAtItsOffset) {
-  launchDataSteps(dir_);
+  freshStart();
   m_bSnd = 0;
   m_bBgm = 1;
   m_bVib = 0;
@@ -116,7 +122,7 @@ TEST_F(ProfileTest, StartCounterClampsOnReadAndCountsUpToFive) {
     unsigned char stored;
     int read;
   } cases[] = {{255, 0}, {0x80, 0}, {0, 0}, {3, 3}, {4, 4}, {5, 5}, {7, 5}, {127, 5}};
-  launchDataSteps(dir_);
+  freshStart();
   Bytes base = readFile("chesssave.dat");
   for (const auto& c : cases) {
     base[279] = c.stored;
@@ -129,7 +135,7 @@ TEST_F(ProfileTest, StartCounterClampsOnReadAndCountsUpToFive) {
   base[279] = 0xFF;
   writeFile("chesssave.dat", base);
   for (int start = 1; start <= 7; ++start) {
-    launchDataSteps(dir_);
+    freshStart();
     EXPECT_EQ(m_cMoreGame, start < 5 ? start : 5) << "start " << start;
   }
 }
@@ -148,7 +154,7 @@ TEST_F(ProfileTest, DailyCheckComparesMonthAndDayOnly) {
   };
   for (const auto& s : starts) {
     setFakeDate(s.year, s.month, s.day);
-    launchDataSteps(dir_);
+    freshStart();
     EXPECT_EQ(m_bDayCheck, s.newDay ? 1 : 0) << s.stored;
     EXPECT_STREQ(m_cDayCheckTime, s.stored);
     const Bytes day = readFile("daytime.dat");
@@ -173,7 +179,7 @@ TEST_F(ProfileTest, WritersNeverBuildPaths) {
 }
 
 TEST_F(ProfileTest, ShortProfileReadsAsFarAsItGoes) {
-  launchDataSteps(dir_);
+  freshStart();
   m_nCountry = 1;
   m_nTournaCurrent = 4;
   m_nCharTotalLose[16] = 9;
@@ -207,7 +213,7 @@ TEST_F(ProfileTest, ShortProfileReadsAsFarAsItGoes) {
 }
 
 TEST_F(ProfileTest, CorruptProfileFieldsAreBroughtIntoRange) {
-  launchDataSteps(dir_);
+  freshStart();
   const Bytes good = readFile("chesssave.dat");
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -353,7 +359,7 @@ bool dieBeforeRename(const std::string&, SaveStep step) {
 }
 
 TEST_F(ProfileTest, InterruptedSaveLeavesTheOldFileWhole) {
-  launchDataSteps(dir_);
+  freshStart();
   m_nRing = 1111;
   ASSERT_EQ(saveData(), 1);
   const Bytes before = readFile("chesssave.dat");
@@ -393,7 +399,7 @@ TEST_F(ProfileTest, InterruptedSaveLeavesTheOldFileWhole) {
 
   // The next start clears the leftovers and keeps the saved profile.
   writeFile("chesssave.dat.tmp", Bytes{1});  // not one of ours: stays
-  launchDataSteps(dir_);
+  freshStart();
   EXPECT_EQ(m_nRing, 3333);
   EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "chesssave.dat.tmp", "daytime.dat"}));
 }
@@ -420,7 +426,7 @@ TEST_F(ProfileTest, StartUpSurvivesEveryFileDamaged) {
       }
       writeFile(f, b);
     }
-    launchDataSteps(dir_);
+    freshStart();
 
     EXPECT_TRUE(m_nMyChar >= 0 && m_nMyChar <= 16);
     EXPECT_TRUE(m_nEquipChessman >= 0 && m_nEquipChessman <= 7 && m_bChessmanBuy[m_nEquipChessman]);

@@ -49,6 +49,12 @@ class StateTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+  // A new process starting the game: static start values, then the launch.
+  void freshStart() {
+    initGlobals();
+    launchDataSteps(dir_);
+  }
+
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
