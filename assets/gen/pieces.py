@@ -233,8 +233,8 @@ def material(set_index, black, w, h, seed):
             im = lit((92, 64, 140), w, h, 0.5, -0.45)
             edge = (40, 20, 70)
         else:
-            im = lit((196, 228, 246), w, h, 0.5, -0.3)
-            edge = (80, 130, 170)
+            im = lit((206, 232, 250), w, h, 0.5, -0.45)
+            edge = (30, 80, 130)
         a = Image.new("L", (w, h), 210)
         im.putalpha(a)
         return im, edge

@@ -35,10 +35,10 @@ def title(w, h, opt, state):
     im = D.canvas(w, h)
     ban = D.panel(w, int(h * 0.8), seed=3, radius=int(h * 0.16), border=int(h * 0.06))
     im.paste(ban, (0, int(h * 0.12)), ban)
-    D.draw_text(im, "Vellumor", (w * 0.55, h * 0.52), w * 0.62, h * 0.5, int(h * 0.42), (92, 30, 24),
+    D.draw_text(im, "Vellumor", (w * 0.56, h * 0.45), w * 0.62, h * 0.42, int(h * 0.38), (92, 30, 24),
                 stroke=max(2, int(h / 60)), stroke_fill=D.GOLD, path=D.SERIF_BOLD)
     icons.versus(im, (w * 0.15, h * 0.52), h * 0.5)
-    D.draw_text(im, "CHESS", (w * 0.55, h * 0.8), w * 0.4, h * 0.14, int(h * 0.12), D.RIM,
+    D.draw_text(im, "C  H  E  S  S", (w * 0.56, h * 0.72), w * 0.4, h * 0.1, int(h * 0.09), D.RIM,
                 path=D.LATIN_BOLD)
     return im
 

@@ -189,7 +189,7 @@ ROWS = [
     R("setting/jp1.png", (170, 80), "button", colour="grey", text="日本語"),
     R("setting/jp2.png", (170, 80), "button", colour="blue", text="日本語", state="selected"),
     # ---- help and profile
-    R("help/help_popup.png", (128, 800), "help_tile"),
+    R("help/help_popup.png", (128, 780), "help_tile"),
     R("help/arrow1.png", (77, 85), "arrow_button", frames="h2", direction="left"),
     R("help/arrow2.png", (77, 85), "arrow_button", frames="h2r", direction="right"),
     R("id/popup.png", (540, 520), "profile_panel"),
