@@ -30,6 +30,11 @@ Tables build_tables() {
         T.king[sq][n++] = static_cast<std::int8_t>((y + kKingDy[i]) * 8 + x + kKingDx[i]);
     T.kingLen[sq] = static_cast<std::int8_t>(n);
   }
+  for (int a = 0; a < 64; ++a) {
+    for (int b = 0; b < 64; ++b) T.line[a][b] = -1;
+    for (int d = 0; d < 8; ++d)
+      for (int i = 0; i < T.rayLen[a][d]; ++i) T.line[a][T.ray[a][d][i]] = static_cast<std::int8_t>(d);
+  }
   return T;
 }
 
@@ -41,6 +46,18 @@ int g_kingSq[7] = {60, 0, 0, 0, 0, 0, 4};
 }  // namespace
 
 const Tables& tables() { return g_tables; }
+
+bool ray_attacks(int c, int k, int d) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const int slider = d < 4 ? c + 2 : c + 3;
+  const std::int8_t* r = g_tables.ray[k][d];
+  for (int i = 0; i < g_tables.rayLen[k][d]; ++i) {
+    const int t = b[r[i]].m_nType;
+    if (t == 12) continue;
+    return t == slider || t == c + 1;
+  }
+  return false;
+}
 
 bool attacks_king(MChess& e, int c) {
   if (c != 0 && c != 6) return false;
@@ -59,10 +76,9 @@ bool attacks_king(MChess& e, int c) {
     g_kingSq[o] = k;
   }
   const Tables& T = g_tables;
+  const int knight = c + 4, king = c, queen = c + 1;
   for (int i = 0; i < T.knightLen[k]; ++i)
-    if (b[T.knight[k][i]].m_nType == c + 4) return true;
-  for (int i = 0; i < T.kingLen[k]; ++i)
-    if (b[T.king[k][i]].m_nType == c) return true;
+    if (b[T.knight[k][i]].m_nType == knight) return true;
   // A pawn of c attacks the two squares diagonally ahead of it.
   const int py = (k >> 3) - (c == e.m_nBottomColor ? -1 : 1);
   if (py >= 0 && py < 8) {
@@ -70,15 +86,17 @@ bool attacks_king(MChess& e, int c) {
     if (kx > 0 && b[py * 8 + kx - 1].m_nType == c + 5) return true;
     if (kx < 7 && b[py * 8 + kx + 1].m_nType == c + 5) return true;
   }
+  // The first square of each ray is also where the other king would stand.
   for (int d = 0; d < 8; ++d) {
-    const int straight = d < 4 ? c + 2 : c + 3;
-    const std::int8_t* r = T.ray[k][d];
     const int len = T.rayLen[k][d];
-    for (int i = 0; i < len; ++i) {
-      const int t = b[r[i]].m_nType;
-      if (t == 12) continue;
-      if (t == straight || t == c + 1) return true;
-      break;
+    if (!len) continue;
+    const int slider = d < 4 ? c + 2 : c + 3;
+    const std::int8_t* r = T.ray[k][d];
+    int t = b[r[0]].m_nType;
+    if (t == king || t == slider || t == queen) return true;
+    for (int i = 1; t == 12 && i < len; ++i) {
+      t = b[r[i]].m_nType;
+      if (t == slider || t == queen) return true;
     }
   }
   return false;
@@ -118,17 +136,78 @@ inline int king_terms(int fy, int fx, int ty, int tx, int n) {
 
 const GainTable& gains() { return g_gains; }
 
-int leaf_best(const MChess& e, int side, bool* kingTaken) {
+int leaf_upper_bound(const MChess& e, int side) {
+  // Best cases: a pawn taking a queen towards the centre (215), and the same
+  // onto the last row (825). Every other move scores less.
+  const int row = side == e.m_nBottomColor ? 1 : 6;
+  const MStone* r = MChess::m_pan[row];
+  const int pawn = side + 5;
+  for (int x = 0; x < 8; ++x)
+    if (r[x].m_nType == pawn && r[x].m_nColor == side) return 825;
+  return 215;
+}
+
+bool has_any_move(const MChess& e, int side) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const Tables& T = g_tables;
+  const int opp = 6 - side;
+  for (int sq = 0; sq < 64; ++sq) {
+    if (b[sq].m_nColor != side) continue;
+    const int t = b[sq].m_nType;
+    if (t > 11) continue;
+    switch (t >= 6 ? t - 6 : t) {
+      case 0:
+        for (int i = 0; i < T.kingLen[sq]; ++i)
+          if (b[T.king[sq][i]].m_nColor != side) return true;
+        break;
+      case 4:
+        for (int i = 0; i < T.knightLen[sq]; ++i)
+          if (b[T.knight[sq][i]].m_nColor != side) return true;
+        break;
+      case 1:
+      case 2:
+      case 3: {
+        const int d0 = t % 6 == 3 ? 4 : 0, d1 = t % 6 == 2 ? 4 : 8;
+        for (int d = d0; d < d1; ++d)
+          if (T.rayLen[sq][d] && b[T.ray[sq][d][0]].m_nColor != side) return true;
+        break;
+      }
+      case 5: {
+        const int fy = sq >> 3, fx = sq & 7;
+        const int f = fy + (side == e.m_nBottomColor ? -1 : 1);
+        if (f < 0 || f > 7) break;
+        if (b[f * 8 + fx].m_nColor == 12) return true;
+        for (int tx = fx - 1; tx <= fx + 1; tx += 2) {
+          if (tx < 0 || tx > 7) continue;
+          if (b[f * 8 + tx].m_nColor == opp) return true;
+          if (b[fy * 8 + tx].m_nColor == opp && e.m_nPassX != -1 && tx == e.m_nPassX && f == e.m_nPassY) return true;
+        }
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+int leaf_best(const MChess& e, int side, int need, bool* decided) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = g_tables;
   const int opp = 6 - side;
   const bool top = side == e.m_nTopColor;
   const int n = e.m_nTopCatch + e.m_nBottomCatch;
   int best = INT_MIN;
+  bool failed = false;
   auto take = [&](int g) {
-    if (g > best) best = g;
+    if (g > best) {
+      best = g;
+      if (g >= need) failed = true;
+    }
   };
   for (int sq = 0; sq < 64; ++sq) {
+    if (failed) {
+      *decided = true;
+      return best;
+    }
     if (b[sq].m_nColor != side) continue;
     const int t = b[sq].m_nType;
     if (t > 11) continue;
@@ -162,7 +241,7 @@ int leaf_best(const MChess& e, int side, bool* kingTaken) {
             if (c != side) {
               const int k = b[to].m_nType;
               if (k == opp) {
-                *kingTaken = true;
+                *decided = true;
                 return best;
               }
               take(gain[k] + bonus);
@@ -181,7 +260,7 @@ int leaf_best(const MChess& e, int side, bool* kingTaken) {
           if (c == side) continue;
           const int k = b[to].m_nType;
           if (k == opp) {
-            *kingTaken = true;
+            *decided = true;
             return best;
           }
           const int ty = to >> 3, tx = to & 7;
@@ -199,7 +278,7 @@ int leaf_best(const MChess& e, int side, bool* kingTaken) {
           if (c == side) continue;
           const int k = b[to].m_nType;
           if (k == opp) {
-            *kingTaken = true;
+            *decided = true;
             return best;
           }
           take(gain[k] + king_terms(fy, fx, to >> 3, to & 7, n));
@@ -234,7 +313,7 @@ int leaf_best(const MChess& e, int side, bool* kingTaken) {
           if (b[to].m_nColor == opp) {
             const int k = b[to].m_nType;
             if (k == opp) {
-              *kingTaken = true;
+              *decided = true;
               return best;
             }
             pawn(f, tx, k);
@@ -246,6 +325,7 @@ int leaf_best(const MChess& e, int side, bool* kingTaken) {
       }
     }
   }
+  if (failed) *decided = true;
   return best;
 }
 

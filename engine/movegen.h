@@ -22,6 +22,7 @@ struct Tables {
   std::int8_t knightLen[64];
   std::int8_t king[64][8];
   std::int8_t kingLen[64];
+  std::int8_t line[64][64];  // ray from the first square through the second, or -1
 };
 const Tables& tables();
 
@@ -119,6 +120,8 @@ inline void bookkeep(MChess& e, MStone board[8][8], const MMove& mv) {
 // Does colour c attack the king of the other colour on the working board?
 // Looks outward from that king instead of scanning every piece of c.
 bool attacks_king(MChess& e, int c);
+// Does a slider of colour c attack square k along ray d of k?
+bool ray_attacks(int c, int k, int d);
 
 // Towards the centre, for one coordinate changing from p to q.
 inline bool towards_centre(int p, int q) {
@@ -268,26 +271,41 @@ struct GainTable {
 const GainTable& gains();
 
 // The best score of the side's moves at a leaf, from the mover's point of
-// view, or INT_MIN without moves; *kingTaken when one takes the other king.
+// view, or INT_MIN without moves. Stops early with *decided set when a move
+// takes the other king or scores at least need: the leaf's value is then the
+// same extreme either way.
 // A leaf scores its moves without playing them: a move's score depends only on
 // the move, the piece and the captures so far, and a leaf returns the best of
 // them, so neither the order nor making the move matters. Castling is left
 // out: it needs the square beside the king empty, and the king's step there
 // always scores at least as well.
-int leaf_best(const MChess& e, int side, bool* kingTaken);
+int leaf_best(const MChess& e, int side, int need, bool* decided);
+// No move of the side can score more than this.
+int leaf_upper_bound(const MChess& e, int side);
+// Has the side any move at all?
+bool has_any_move(const MChess& e, int side);
 
 inline int leaf_node(MChess& e, int side, int ply, int alpha, int beta, int score) {
-  bool kingTaken = false;
-  const int best = leaf_best(e, side, &kingTaken);
-  if (kingTaken) return side == 6 ? 99992 + ply : -(99992 + ply);
+  const bool black = side == 6;
+  const int extreme = black ? 99992 + ply : -(99992 + ply);
+  // In the mover's terms: a move scoring need or more fails the node; when no
+  // move can score more than low, the node returns its bound.
+  const int need = black ? beta - score : score - alpha;
+  const int low = black ? alpha - score : score - beta;
+  if (leaf_upper_bound(e, side) <= low) {
+    if (attacks_king(e, side)) return extreme;
+    if (!has_any_move(e, side)) return score;
+    return black ? alpha : beta;
+  }
+  bool decided = false;
+  const int best = leaf_best(e, side, need, &decided);
+  if (decided) return extreme;
   if (best == INT_MIN) return score;
-  if (side == 6) {
+  if (black) {
     const int f = score + best;
-    if (f >= beta) return 99992 + ply;
     return f > alpha ? f : alpha;
   }
   const int f = score - best;
-  if (f <= alpha) return -(99992 + ply);
   return f < beta ? f : beta;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/position.h"
 
+#include "engine/movegen.h"
+
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -179,15 +181,31 @@ std::string to_fen(const MChess& e, int sideToMove) {
 
 std::uint64_t perft(MChess& e, int depth, int color) {
   if (depth < 1 || depth > 7) return 0;
+  using namespace mchess_detail;
   MMove* list = e.m_plyMoves[depth];
   const int n = e.find_allmove(list, 0, color);
   e.m_plyCount[depth] = n;
   e.s_passrcast(depth);
+  // Not in check before the move, a move of another piece can only expose the
+  // king along the line through the square it leaves: same answer as the
+  // full test, at a fraction of the cost.
+  int king = -1, kings = 0;
+  for (int sq = 0; sq < 64; ++sq)
+    if ((&MChess::m_pan[0][0])[sq].m_nType == color) king = sq, ++kings;
+  const bool fullTest = kings != 1 || e.is_check(6 - color);
   std::uint64_t total = 0;
   for (int i = 0; i < n; ++i) {
     const MMove mv = list[i];
+    const int from = mv.m_nFromY * 8 + mv.m_nFromX;
     e.do_move(MChess::m_pan, mv, true);
-    if (!e.is_check(6 - color)) total += depth == 1 ? 1 : perft(e, depth - 1, 6 - color);
+    bool attacked;
+    if (fullTest || from == king || mv.m_nKind >= 13) {
+      attacked = e.is_check(6 - color);
+    } else {
+      const int d = tables().line[king][from];
+      attacked = d >= 0 && ray_attacks(6 - color, king, d);
+    }
+    if (!attacked) total += depth == 1 ? 1 : perft(e, depth - 1, 6 - color);
     e.undo_move(MChess::m_pan, mv, depth);
   }
   return total;
