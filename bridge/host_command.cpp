@@ -32,13 +32,13 @@ bool parseByte(const std::string& s, bool bLetterOk, signed char& out) {
 
 bool runHostCommand(const std::vector<std::string>& words, std::string& error) {
     if (words.empty()) {
-        error = "host: missing callback name";
+        error = "missing callback name";
         return false;
     }
     const std::string& what = words[0];
     const std::size_t nArgs = words.size() - 1;
     auto fail = [&](const std::string& why) {
-        error = "host " + what + ": " + why;
+        error = what + ": " + why;
         return false;
     };
 
