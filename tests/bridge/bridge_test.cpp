@@ -17,10 +17,13 @@
 #include "bridge/host.h"
 #include "bridge/host_callbacks.h"
 #include "bridge/host_command.h"
+#include "app/registry.h"
 #include "bridge/host_log.h"
+#include "bridge/share.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/savedata.h"
+#include "platform/driver.h"
 #include "platform/notification.h"
 
 namespace fs = std::filesystem;
@@ -285,6 +288,37 @@ TEST_F(Bridge, ScriptCommandRefusesBadWordsAndDeliversNothing) {
     EXPECT_EQ(m_bVib, 1);
     EXPECT_EQ(ex_nUserWin, 0);
     EXPECT_EQ(m_bIsKor, 0);
+}
+
+TEST_F(Bridge, DriverScriptsReachTheCallbacks) {
+    vp::Driver driver;
+    registerGameWithDriver();
+    EXPECT_EQ(driver.runLine("host message c 6  # colour"), "");
+    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'c', 6}));
+    const int rings = m_nRing;
+    EXPECT_EQ(driver.runLine("host free-charge 100"), "");
+    EXPECT_EQ(m_nRing, rings + 100);
+    const std::string err = driver.runLine("host message 300");
+    EXPECT_NE(err.find("bad byte '300'"), std::string::npos) << err;
+    vp::driver::clearHooks();
+}
+
+TEST_F(Bridge, ShareSavesTheFrameInTheDataFolder) {
+    vp::Driver driver;
+    registerGameWithDriver();
+    ASSERT_EQ(driver.runLine("scene Logo"), "");
+    driver.frame();
+    const std::string path = saveShareScreenshot();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::path(path).parent_path(), dir_);
+    EXPECT_EQ(fs::path(path).filename().string().rfind("share-", 0), 0u) << path;
+    std::ifstream in(path, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    setWritablePath("");
+    EXPECT_EQ(saveShareScreenshot(), "");  // nowhere to put it
+    vp::driver::clearHooks();
 }
 
 // The host's thread delivers while the game's thread polls, as the title's
