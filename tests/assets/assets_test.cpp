@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,9 +95,11 @@ std::vector<std::string> localised(const std::string& usPath) {
 
 // ---------------------------------------------------------------- scanning the game's code
 
-// String literals of C++ source, comments skipped.
-std::vector<std::string> stringLiterals(const std::string& src) {
+// String literals of C++ source, comments skipped. `gaps`, when given, receives
+// the source text between each literal and the one before it.
+std::vector<std::string> stringLiterals(const std::string& src, std::vector<std::string>* gaps = nullptr) {
     std::vector<std::string> out;
+    std::size_t lastEnd = 0;
     std::size_t i = 0;
     while (i < src.size()) {
         if (src.compare(i, 2, "//") == 0) {
@@ -125,7 +126,9 @@ std::vector<std::string> stringLiterals(const std::string& src) {
                 ++j;
             }
             out.push_back(lit);
+            if (gaps) gaps->push_back(src.substr(lastEnd, i - lastEnd));
             i = j + 1;
+            lastEnd = i;
         } else {
             ++i;
         }
@@ -149,10 +152,34 @@ const std::map<std::string, std::vector<std::pair<int, int>>> kRanges = {
 };
 
 bool isContentName(const std::string& lit) {
-    static const std::regex ext(R"(\.(png|ogg|ttf)$)");
-    if (!std::regex_search(lit, ext)) return false;
+    if (!lit.ends_with(".png") && !lit.ends_with(".ogg") && !lit.ends_with(".ttf")) return false;
     const auto slash = lit.find('/');
     return slash != std::string::npos && kContentFolders.count(lit.substr(0, slash)) > 0;
+}
+
+// The same path in the "us" folder.
+std::string toUs(std::string p) {
+    for (const char* other : {"/kr/", "/jp/"})
+        if (const auto at = p.find(other); at != std::string::npos) p.replace(at, 4, "/us/");
+    return p;
+}
+
+// "%02d" and the like become plain "%d".
+std::string plainD(const std::string& p) {
+    std::string out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == '%') {
+            std::size_t j = i + 1;
+            while (j < p.size() && p[j] >= '0' && p[j] <= '9') ++j;
+            if (j < p.size() && p[j] == 'd') {
+                out += "%d";
+                i = j;
+                continue;
+            }
+        }
+        out += p[i];
+    }
+    return out;
 }
 
 // Every concrete file a literal stands for: language folders, then %d ranges.
@@ -168,7 +195,7 @@ std::vector<std::string> expand(const std::string& lit, bool& unresolved) {
         }
     } else if (lit.find("/us/") != std::string::npos || lit.find("/kr/") != std::string::npos ||
                lit.find("/jp/") != std::string::npos) {
-        std::string us = std::regex_replace(lit, std::regex("/(kr|jp)/"), "/us/");
+        const std::string us = toUs(lit);
         base = localised(us);
     } else {
         base.push_back(lit);
@@ -179,15 +206,14 @@ std::vector<std::string> expand(const std::string& lit, bool& unresolved) {
             out.push_back(b);
             continue;
         }
-        std::string key = std::regex_replace(b, std::regex("/(kr|jp)/"), "/us/");
-        key = std::regex_replace(key, std::regex("%0?[0-9]*d"), "%d");
+        const std::string key = plainD(toUs(b));
         const auto r = kRanges.find(key);
         if (r == kRanges.end()) {
             unresolved = true;
             return {};
         }
         // substitute one %d at a time over its range
-        std::vector<std::string> cur{std::regex_replace(b, std::regex("%0?[0-9]*d"), "%d")};
+        std::vector<std::string> cur{plainD(b)};
         std::size_t slot = 0;
         std::vector<std::pair<int, int>> ranges = r->second;
         // menu%d with two separate ranges (1..5 and 7) is one %d taking both
@@ -207,6 +233,25 @@ std::vector<std::string> expand(const std::string& lit, bool& unresolved) {
             cur = next;
         }
         out.insert(out.end(), cur.begin(), cur.end());
+    }
+    return out;
+}
+
+// The content names a source asks for: whole literals ("game/popx.png") and the
+// two literals of a localising helper call ("game", "menu.png"), which stand for
+// the file in each language folder ("game/us/menu.png", ...).
+std::vector<std::string> requestedNames(const std::string& src) {
+    std::vector<std::string> gaps;
+    const auto lits = stringLiterals(src, &gaps);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < lits.size(); ++i) {
+        if (isContentName(lits[i])) out.push_back(lits[i]);
+        if (i == 0 || !kContentFolders.count(lits[i - 1]) || lits[i].find('/') != std::string::npos ||
+            !(lits[i].ends_with(".png")))
+            continue;
+        const std::string& gap = gaps[i];
+        if (gap.find_first_not_of(" \t\r\n,") == std::string::npos && gap.find(',') != std::string::npos)
+            out.push_back(lits[i - 1] + "/us/" + lits[i]);
     }
     return out;
 }
@@ -254,10 +299,10 @@ TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
         std::string b = std::string("game/") + lang + "/menu.png";  // a fragment
         playEffect("snd/move.ogg"); char q = '"'; auto c = "wait/us/start.png";
         auto d = "photo/p%d.png"; auto e = "not/content.png";
+        auto f = localised("shop", "bt_buy.png"); auto g = pick("game", x, "item.png");
     )";
     std::vector<std::string> names;
-    for (const auto& lit : stringLiterals(src)) {
-        if (!isContentName(lit)) continue;
+    for (const auto& lit : requestedNames(src)) {
         bool unresolved = false;
         for (const auto& n : expand(lit, unresolved)) names.push_back(n);
         EXPECT_FALSE(unresolved) << lit;
@@ -274,15 +319,17 @@ TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
     EXPECT_EQ(got.count("photo/p0.png"), 1u);
     EXPECT_EQ(got.count("photo/p16.png"), 1u);
     EXPECT_EQ(got.count("not/content.png"), 0u);
-    EXPECT_EQ(got.size(), 1u + 96u + 1u + 3u + 17u);
+    EXPECT_EQ(got.count("shop/us/bt_buy.png"), 1u);
+    EXPECT_EQ(got.count("shop/jp/bt_buy.png"), 1u);
+    EXPECT_EQ(got.count("game/us/item.png"), 0u) << "only adjacent folder and file literals pair up";
+    EXPECT_EQ(got.size(), 1u + 96u + 1u + 3u + 17u + 3u);
 }
 
 // Every content file named in the game's code is generated. New source files are
 // picked up as they appear; a %d name whose range is unknown here fails until added.
 TEST(AssetManifest, HoldsEveryNameTheGameCodeAsksFor) {
     for (const auto& file : gameSources()) {
-        for (const auto& lit : stringLiterals(readFile(file.string()))) {
-            if (!isContentName(lit)) continue;
+        for (const auto& lit : requestedNames(readFile(file.string()))) {
             bool unresolved = false;
             const auto names = expand(lit, unresolved);
             EXPECT_FALSE(unresolved) << file << ": add the range of " << lit << " to kRanges";
