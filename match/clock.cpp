@@ -2,7 +2,7 @@
 // online service's messages.
 #include "bridge/host.h"
 #include "core/globals.h"
-#include "match/match_sound.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"

@@ -2,8 +2,11 @@
 // "wait-computer" predicates, and script commands that play the player's side.
 #include "match/driver_hooks.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -50,58 +53,174 @@ struct Choice {
   int score = -1000000;
 };
 
-// A plain but careful player: takes the most valuable piece it can, avoids
-// squares the opponent could take on at once, and never leaves its king
-// in check. Runs only while the main thread owns the engine.
+int captureValue(int kind) { return kind < 12 ? pieceValue(kind) : (kind == 13 ? 100 : 0); }
+
+// After the opponent's reply: the most the side `colour` can take back.
+int bestRecapture(int colour) {
+  MMove* list = mChess.m_plyMoves[2];
+  const int n = mChess.find_allmove(list, 0, colour);
+  return n > 0 ? captureValue(list[0].m_nKind) : 0;
+}
+
+// What the opponent can win at once after our move (a reply that takes the
+// king means our king would be lost: a mate threat or worse).
+int worstReply(int us) {
+  const int them = 6 - us;
+  MMove* list = mChess.m_plyMoves[1];
+  const int n = mChess.find_allmove(list, 0, them);
+  mChess.s_passrcast(1);
+  int worst = 0;
+  for (int i = 0; i < n && list[i].m_nKind < 12; ++i) {
+    const MMove r = list[i];
+    if (r.m_nKind % 6 == 0) return 100000;
+    mChess.do_move(MChess::m_pan, r, true);
+    const int loss = captureValue(r.m_nKind) - bestRecapture(us);
+    mChess.undo_move(MChess::m_pan, r, 1);
+    if (loss > worst) worst = loss;
+  }
+  return worst;
+}
+
+// The en-passant square and castling flags, kept aside while the result
+// test reuses the engine's save slots.
+struct Rights {
+  int passX, passY;
+  unsigned char castle[6];
+  static Rights save() {
+    Rights r{mChess.m_nPassX, mChess.m_nPassY, {}};
+    for (int i = 0; i < 6; ++i) r.castle[i] = mChess.m_bCastle[i];
+    return r;
+  }
+  void restore() const {
+    mChess.m_nPassX = passX;
+    mChess.m_nPassY = passY;
+    for (int i = 0; i < 6; ++i) mChess.m_bCastle[i] = castle[i];
+  }
+};
+
+// With our move on the working board: can the opponent mate at once?
+bool allowsMate(int us) {
+  const int them = 6 - us;
+  MMove replies[256];
+  const int n = mChess.find_allmove(replies, 0, them);
+  for (int i = 0; i < n; ++i) {
+    const Rights before = Rights::save();
+    mChess.do_move(MChess::m_pan, replies[i], true);
+    const bool mate = mChess.result_turn(them) == 2;
+    mChess.undo_move(MChess::m_pan, replies[i], 0);
+    before.restore();
+    if (mate) return true;
+  }
+  return false;
+}
+
+// A plain but careful player: three plies of material (our move, the
+// opponent's best capture, our best recapture), a little development, and
+// never a move that allows mate at once while another exists.
+// Runs only while the main thread owns the engine.
 Choice chooseMove() {
-  Choice best;
   const int colour = m_curstone;
   int rows[27], cols[27], arows[27], acols[27];
+  std::vector<Choice> candidates;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       if (mChess.get_color(y, x) != colour) continue;
       const int mover = mChess.get_type(y, x);
       const int n = mChess.find_alert(rows, cols, y, x, arows, acols);
       for (int i = 0; i < n; ++i) {
-        // is_move checks against the moves find_alert has just listed.
+        // is_move checks against the moves find_alert has just listed and
+        // leaves a legal move on the working board.
         if (!mChess.is_move(y, x, rows[i], cols[i])) continue;
-        mChess.undo_move(MChess::m_pan, mChess.m_curMove, 0);
-        int score = pieceValue(mChess.get_type(rows[i], cols[i])) * 10;
-        if (arows[i] != -1) score -= pieceValue(mover) * 10;
-        if (mover % 6 == 0) score -= 50;                     // keep the king home
+        const MMove played = mChess.m_curMove;
+        int score = captureValue(played.m_nKind) * 10 - worstReply(colour) * 10;
+        mChess.undo_move(MChess::m_pan, played, 0);
+        if (mover % 6 == 0) score -= played.m_nKind == 14 ? -20 : 30;  // castle, else keep the king home
         if (mover % 6 == 5) score += 5 + (colour == m_uStone ? y - rows[i] : rows[i] - y);
-        score += (7 - std::abs(2 * cols[i] - 7)) / 2;        // a little towards the centre
-        if (score > best.score) best = {y, x, rows[i], cols[i], score};
+        if ((mover % 6 == 3 || mover % 6 == 4) && (y == 0 || y == 7)) score += 15;  // develop
+        score += (7 - std::abs(2 * cols[i] - 7)) / 2;                           // towards the centre
+        candidates.push_back({y, x, rows[i], cols[i], score});
       }
     }
   }
-  return best;
+  if (candidates.empty()) return {};
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Choice& a, const Choice& b) { return a.score > b.score; });
+  for (const Choice& c : candidates) {
+    const Rights before = Rights::save();
+    mChess.find_point(rows, cols, c.fy, c.fx);
+    if (!mChess.is_move(c.fy, c.fx, c.ty, c.tx)) continue;
+    const MMove played = mChess.m_curMove;
+    const bool mate = allowsMate(colour);
+    mChess.undo_move(MChess::m_pan, played, 0);
+    before.restore();
+    if (!mate) return c;
+  }
+  return candidates.front();
+}
+
+// The queen button of an open promotion popup, or nullptr.
+Node* queenButton(ChessGame* g) {
+  Node* popup = g->getChildByTag(5);
+  if (!popup) return nullptr;
+  for (Node* n : popup->getChildren())
+    if (dynamic_cast<Menu*>(n))
+      for (Node* item : n->getChildren())
+        if (item->getTag() == 0) return item;
+  return nullptr;
 }
 
 std::string playMove() {
   ChessGame* g = runningMatch();
-  if (!g) return "no match on screen";
-  if (g->m_pNextScene) return "the match is leaving";
-  if (Node* popup = g->getChildByTag(5)) {
-    // A promotion waits: take the queen, the first button.
-    for (Node* n : popup->getChildren()) {
-      if (auto* menu = dynamic_cast<Menu*>(n)) {
-        for (Node* item : menu->getChildren()) {
-          if (item->getTag() == 0) {
-            tapWorld(item->getWorldPosition());
-            return "";
-          }
-        }
-      }
-    }
-    return "promotion popup without buttons";
-  }
-  if (mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup) return "the game is over";
-  if (!m_bPtop && m_curturn == 2) return "the computer is to move";
+  if (!g) return "play-move: no match on screen";
+  if (g->m_pNextScene) return "play-move: the match is leaving";
+  if (mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup)
+    return "play-move: the game is over after " + std::to_string(R_GN) + " moves (" +
+           (mChess.m_bCheckMate ? "checkmate" : mChess.m_bStaleMate ? "stalemate" : "result") + ", " +
+           (m_nWin == 1 ? "won" : m_nWin == 2 ? "lost" : "drawn") + ")";
+  if (!m_bPtop && m_curturn == 2) return "play-move: the computer is to move";
   const Choice c = chooseMove();
-  if (c.fy < 0) return "no legal move";
+  if (c.fy < 0) return "play-move: no legal move";
   tapWorld(squareWorld(g, c.fy, c.fx));
   tapWorld(squareWorld(g, c.ty, c.tx));
+  // A pawn on the last row: the player takes the queen.
+  if (Node* queen = queenButton(g)) tapWorld(queen->getWorldPosition());
+  if (R_GN == 0) return "play-move: the move was not played";
+  return "";
+}
+
+// Frames at the window's pace while the computer thinks, until its move has
+// been taken. A frame that ran the search would last as long as the search;
+// every frame must end within one frame interval.
+std::string think() {
+  using Clock = std::chrono::steady_clock;
+  if (!ChessGame::computerThinking()) return "think: the computer is not thinking";
+  Director* d = Director::getInstance();
+  const auto interval = std::chrono::duration<double>(d->getAnimationInterval());
+  const auto giveUp = Clock::now() + std::chrono::minutes(5);
+  double longest = 0;
+  long busyFrames = 0;
+  auto next = Clock::now();
+  while (ChessGame::computerThinking()) {
+    if (Clock::now() > giveUp) return "think: no answer within five minutes";
+    const bool busy = ChessGame::workerBusy();
+    const auto t0 = Clock::now();
+    d->mainLoop(static_cast<float>(d->getAnimationInterval()));
+    const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (busy) {
+      ++busyFrames;
+      if (took > longest) longest = took;
+    }
+    // Paced like the window while the search runs; the rest only waits for the tick.
+    next += std::chrono::duration_cast<Clock::duration>(interval);
+    if (busy) std::this_thread::sleep_until(next);
+    else next = Clock::now();
+  }
+  if (longest > interval.count()) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "think: a frame took %.1f ms while the computer thought (%ld frames)",
+                  longest * 1000, busyFrames);
+    return buf;
+  }
   return "";
 }
 
@@ -112,6 +231,7 @@ void registerMatchDriverHooks() {
   vp::driver::setWaitComputerHook([] { return !ChessGame::computerThinking(); },
                                   [] { return ChessGame::workerBusy(); });
   vp::driver::registerCommand("play-move", [](const std::vector<std::string>&) { return playMove(); });
+  vp::driver::registerCommand("think", [](const std::vector<std::string>&) { return think(); });
   // expect-record N: the move record holds at least N entries.
   vp::driver::registerCommand("expect-record", [](const std::vector<std::string>& args) -> std::string {
     if (args.empty()) return "expect-record needs a count";

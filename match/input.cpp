@@ -1,7 +1,7 @@
 // Taps on the board, the player's move, and what follows every move.
 #include "bridge/host.h"
 #include "core/globals.h"
-#include "match/match_sound.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"

@@ -1,7 +1,7 @@
 // The menu and item buttons, the in-match menu and the Back key.
 #include "bridge/host.h"
 #include "core/globals.h"
-#include "match/match_sound.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"

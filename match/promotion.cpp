@@ -2,7 +2,7 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/random.h"
-#include "match/match_sound.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"

@@ -4,7 +4,7 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/screen.h"
-#include "match/match_sound.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"

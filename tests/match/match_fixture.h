@@ -50,9 +50,12 @@ class MatchTest : public ::testing::Test {
     registerMatchDriverHooks();
     vp::driver::setSetHook(setGlobalByName);
     Audio::getInstance()->clearLog();
+    FileUtils::getInstance()->clearMissingFiles();
   }
 
   void TearDown() override {
+    // Every image, sound and font the match asked for exists.
+    for (const std::string& name : FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
     driver_.reset();
     vp::driver::clearHooks();
     rnd_set_clock(nullptr);
@@ -86,6 +89,20 @@ class MatchTest : public ::testing::Test {
       const std::string m = moves.substr(i, 4);
       move(m.substr(0, 2).c_str(), m.substr(2, 2).c_str());
     }
+  }
+
+  // Taps button `tag` (0 queen .. 3 knight) of the open promotion popup.
+  void tapPromotionButton(int tag) {
+    Node* popup = game()->getChildByTag(5);
+    ASSERT_NE(popup, nullptr);
+    Node* button = nullptr;
+    for (Node* n : popup->getChildren())
+      if (dynamic_cast<Menu*>(n))
+        for (Node* item : n->getChildren())
+          if (item->getTag() == tag) button = item;
+    ASSERT_NE(button, nullptr);
+    const Vec2 at = button->getWorldPosition() - driver_->centre();
+    driver_->tap(at.x, at.y);
   }
 
   // Waits in real time, without running frames, until the worker has played;

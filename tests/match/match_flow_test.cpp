@@ -214,16 +214,7 @@ TEST_F(MatchTest, EnPassantCastlingAndPromotionByTouch) {
   tap(sq("a7"));
   EXPECT_FALSE(m_bSelected);
   // The knight is the fourth button of the row.
-  Menu* menu = nullptr;
-  for (Node* n : popup->getChildren())
-    if (auto* m = dynamic_cast<Menu*>(n)) menu = m;
-  ASSERT_NE(menu, nullptr);
-  Node* knight = nullptr;
-  for (Node* n : menu->getChildren())
-    if (n->getTag() == 3) knight = n;
-  ASSERT_NE(knight, nullptr);
-  const Vec2 at = knight->getWorldPosition() - driver_->centre();
-  driver_->tap(at.x, at.y);
+  tapPromotionButton(3);
   EXPECT_EQ(g->getChildByTag(5), nullptr);
   EXPECT_FALSE(g->m_bPopup);
   EXPECT_EQ(R_GN, 15);
@@ -238,13 +229,7 @@ TEST_F(MatchTest, RebuildFromTheRecordMatchesLivePlay) {
   ChessGame* g = start();
   play(kSpecialGame);
   ASSERT_NE(g->getChildByTag(5), nullptr);
-  for (Node* n : g->getChildByTag(5)->getChildren())
-    if (auto* m = dynamic_cast<Menu*>(n))
-      for (Node* item : m->getChildren())
-        if (item->getTag() == 0) {
-          const Vec2 at = item->getWorldPosition() - driver_->centre();
-          driver_->tap(at.x, at.y);
-        }
+  tapPromotionButton(0);
   ASSERT_EQ(R_GN, 15);
   EXPECT_EQ(R_GS[14], 1);
   play("b7b6");
