@@ -291,58 +291,6 @@ int MChess::evaluate(MMove mv) {
                     mv.m_nKind, m_nTopCatch + m_nBottomCatch);
 }
 
-int MChess::get_max(int ply, int alpha, int beta, int score) {
-  ++s_nodeCount;
-  if (ply <= m_nLeafPly) return leaf_node(*this, 6, ply, alpha, beta, score);
-  MMove* list = m_plyMoves[ply];
-  const int n = find_allmove(list, 0, 6);
-  m_plyCount[ply] = n;
-  s_passrcast(ply);
-  if (n == 0) return score;
-  if (list[0].m_nKind == 0) return 99992 + ply;
-  const int catches = m_nTopCatch + m_nBottomCatch;
-  for (int i = 0; i < n; ++i) {
-    const MMove mv = list[i];
-    const int t = m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
-    make_move(m_pan, mv);
-    bookkeep(*this, m_pan, mv);
-    const int gain = kValue[mv.m_nKind] +
-                     move_terms(*this, t, 6, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
-    const int f = get_min(ply - 1, alpha, beta, score + gain);
-    unmake_move(m_pan, mv);
-    o_passrcast(ply);
-    if (f >= beta) return 99992 + ply;
-    if (f > alpha) alpha = f;
-  }
-  return alpha;
-}
-
-int MChess::get_min(int ply, int alpha, int beta, int score) {
-  ++s_nodeCount;
-  if (ply <= m_nLeafPly) return leaf_node(*this, 0, ply, alpha, beta, score);
-  MMove* list = m_plyMoves[ply];
-  const int n = find_allmove(list, 0, 0);
-  m_plyCount[ply] = n;
-  s_passrcast(ply);
-  if (n == 0) return score;
-  if (list[0].m_nKind == 6) return -(99992 + ply);
-  const int catches = m_nTopCatch + m_nBottomCatch;
-  for (int i = 0; i < n; ++i) {
-    const MMove mv = list[i];
-    const int t = m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
-    make_move(m_pan, mv);
-    bookkeep(*this, m_pan, mv);
-    const int gain = move_terms(*this, t, 0, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches) -
-                     kValue[mv.m_nKind];
-    const int f = get_max(ply - 1, alpha, beta, score + gain);
-    unmake_move(m_pan, mv);
-    o_passrcast(ply);
-    if (f <= alpha) return -(99992 + ply);
-    if (f < beta) beta = f;
-  }
-  return beta;
-}
-
 void MChess::play_ai(int difficulty) {
   switch (difficulty) {
     case 4: m_nLeafPly = 2; break;

@@ -47,6 +47,13 @@ int g_kingSq[7] = {60, 0, 0, 0, 0, 0, 4};
 
 const Tables& tables() { return g_tables; }
 
+std::uint64_t g_occ[7] = {};
+
+void occ_rebuild() {
+  g_occ[0] = g_occ[6] = 0;
+  for (int sq = 0; sq < 64; ++sq) occ_refresh(sq);
+}
+
 bool ray_attacks(int c, int k, int d) {
   const MStone* b = &MChess::m_pan[0][0];
   const int slider = d < 4 ? c + 2 : c + 3;
@@ -151,8 +158,8 @@ bool has_any_move(const MChess& e, int side) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = g_tables;
   const int opp = 6 - side;
-  for (int sq = 0; sq < 64; ++sq) {
-    if (b[sq].m_nColor != side) continue;
+  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
+    const int sq = __builtin_ctzll(pieces);
     const int t = b[sq].m_nType;
     if (t > 11) continue;
     switch (t >= 6 ? t - 6 : t) {
@@ -203,12 +210,12 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
       if (g >= need) failed = true;
     }
   };
-  for (int sq = 0; sq < 64; ++sq) {
+  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
     if (failed) {
       *decided = true;
       return best;
     }
-    if (b[sq].m_nColor != side) continue;
+    const int sq = __builtin_ctzll(pieces);
     const int t = b[sq].m_nType;
     if (t > 11) continue;
     const int* gain = g_gains.g[t];

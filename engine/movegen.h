@@ -117,6 +117,30 @@ inline void bookkeep(MChess& e, MStone board[8][8], const MMove& mv) {
   if (f[4] && f[5]) f[3] = 1;
 }
 
+// Squares of the working board holding each colour (indexes 0 and 6), kept
+// only while the search runs: rebuilt when it starts, updated by its own
+// make and unmake.
+extern std::uint64_t g_occ[7];
+void occ_rebuild();
+inline void occ_refresh(int sq) {
+  const std::uint64_t m = std::uint64_t{1} << sq;
+  g_occ[0] &= ~m;
+  g_occ[6] &= ~m;
+  const int c = MChess::m_pan[sq >> 3][sq & 7].m_nColor;
+  if (c == 0 || c == 6) g_occ[c] |= m;
+}
+// The squares a move changes, after it is made or taken back.
+inline void occ_refresh_move(const MMove& mv) {
+  occ_refresh(mv.m_nFromY * 8 + mv.m_nFromX);
+  occ_refresh(mv.m_nToY * 8 + mv.m_nToX);
+  if (mv.m_nKind == 13) {
+    occ_refresh(mv.m_nFromY * 8 + mv.m_nToX);
+  } else if (mv.m_nKind == 14) {
+    occ_refresh(mv.m_nFromY * 8 + (mv.m_nFromX < mv.m_nToX ? 7 : 0));
+    occ_refresh(mv.m_nFromY * 8 + (mv.m_nFromX < mv.m_nToX ? mv.m_nToX - 1 : mv.m_nToX + 1));
+  }
+}
+
 // Does colour c attack the king of the other colour on the working board?
 // Looks outward from that king instead of scanning every piece of c.
 bool attacks_king(MChess& e, int c);
