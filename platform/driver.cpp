@@ -338,6 +338,11 @@ int Driver::runScript(const std::string& file, std::string* error) {
             return 2;
         }
         if (quit_) break;
+        if (Director::getInstance()->isEnding()) {  // the game ended itself
+            quit_ = true;
+            Director::getInstance()->purge();
+            break;
+        }
     }
     return 0;
 }

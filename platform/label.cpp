@@ -326,10 +326,10 @@ void Label::draw(Renderer& r, const Transform& world) {
 
 void Label::describe(std::string& out) const {
     out += " text=" + detail::quote(text_);
-    if (!(textColor_ == Color4B::WHITE))
-        out += " textcolor=(" + std::to_string(textColor_.r) + "," + std::to_string(textColor_.g) + "," +
-               std::to_string(textColor_.b) + ")";
-    Node::describe(out);
+    // The colour the text shows in: its own colour tinted by the node's.
+    const Color3B& c = getColor();
+    describeLook(out, Color3B(uint8_t(textColor_.r * c.r / 255), uint8_t(textColor_.g * c.g / 255), uint8_t(textColor_.b * c.b / 255)),
+                 uint8_t(textColor_.a * getOpacity() / 255));
 }
 
 } // namespace vp

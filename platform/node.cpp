@@ -455,16 +455,18 @@ const char* Node::className() const {
     return it->second.c_str();
 }
 
-void Node::describe(std::string& out) const {
+void Node::describe(std::string& out) const { describeLook(out, color_, opacity_); }
+
+void Node::describeLook(std::string& out, const Color3B& shown, uint8_t opacity) const {
     if (scaleX_ != 1 || scaleY_ != 1) {
         out += " scale=" + detail::num(scaleX_);
         if (scaleY_ != scaleX_) out += "," + detail::num(scaleY_);
     }
     if (rotation_ != 0) out += " rotation=" + detail::num(std::fmod(rotation_, 360.0f));
-    if (opacity_ != 255) out += " opacity=" + std::to_string(opacity_);
-    if (!(color_ == Color3B::WHITE))
-        out += " color=(" + std::to_string(color_.r) + "," + std::to_string(color_.g) + "," +
-               std::to_string(color_.b) + ")";
+    if (opacity != 255) out += " opacity=" + std::to_string(opacity);
+    if (!(shown == Color3B::WHITE))
+        out += " color=(" + std::to_string(shown.r) + "," + std::to_string(shown.g) + "," +
+               std::to_string(shown.b) + ")";
     if (!visible_) out += " hidden";
 }
 

@@ -139,6 +139,8 @@ public:
     // does not override it shows its own C++ name) and extra fields.
     virtual const char* className() const;
     virtual void describe(std::string& out) const;
+    // scale, rotation, opacity, colour (when not white) and hidden.
+    void describeLook(std::string& out, const Color3B& shown, uint8_t opacity) const;
 
     std::uint64_t serial() const { return serial_; }
 

@@ -24,6 +24,7 @@ struct Probe : Layer {
         box->setColor(Color3B(142, 220, 217));
         addChild(box, 3, 5);
         Label* l = Label::createWithSystemFont("two\nlines", "Arial", 20);
+        l->setTextColor(Color4B(255, 0, 0, 255));
         l->setPosition(Vec2(40, 20));  // the box's centre
         l->setVisible(false);
         box->addChild(l, 1, 9);
@@ -53,7 +54,7 @@ TEST_F(PlatformTest, DumpListsTheTreeWithWorldPositionsFromTheCentre) {
         "      Label tag=9 z=1 pos=(100,-50) size=(";
     const std::string got = driver->dump();
     EXPECT_EQ(got.substr(0, expect.size()), expect);
-    EXPECT_NE(got.find("text=\"two\\nlines\" hidden\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("text=\"two\\nlines\" color=(255,0,0) hidden\n"), std::string::npos) << got;
     EXPECT_NE(got.find("    Menu tag=6 z=4 pos=(-320,-480) size=(0,0)\n"
                        "      MenuItemImage tag=-1 z=0 pos=(0,0) size=(80,60) disabled\n"),
               std::string::npos)
@@ -109,6 +110,14 @@ TEST_F(PlatformTest, ScriptsRunThroughTheGamesHooksAndRefuseWhatTheyCannotRead) 
         EXPECT_NE(err.find("line 2: "), std::string::npos) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
+    // A game that ends itself ends the script there, with its scenes released.
+    driver::registerScene("Ender", [] {
+        Scene* s = Scene::create();
+        s->schedule([](float) { Director::getInstance()->end(); }, 0.5f, "end");
+        return s;
+    });
+    EXPECT_EQ(driver->runScript(writeScript(dir, "scene Ender\nwait 1\nnot a command\n"), &err), 0) << err;
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
     driver::clearHooks();
     EXPECT_NE(driver->runLine("host goo b 1").find("host: "), std::string::npos);
 }

@@ -94,3 +94,29 @@ TEST_F(PlatformTest, ScreenshotOfASpriteLabelsAndAMenu) {
     std::filesystem::copy_file(shot, VELLUMOR_BINARY_DIR "/shots/platform_scene.png",
                                std::filesystem::copy_options::overwrite_existing);
 }
+
+TEST_F(PlatformTest, ASmallerFrameStretchesTheDesignAreaToFit) {
+    makeImage("corner.png", 64, 96, Color4B(0, 0, 255, 255));
+    Director::getInstance()->setView(createHeadlessView(320, 240));  // not even the same shape
+    Director::getInstance()->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+    View* v = Director::getInstance()->getView();
+    struct Case { float wx, wy; Vec2 design; } cases[] = {{0, 0, {0, 960}}, {160, 120, {320, 480}}, {320, 240, {640, 0}}};
+    for (const auto& c : cases) EXPECT_EQ(v->toDesign(c.wx, c.wy), c.design) << c.wx << "," << c.wy;
+    Layer* layer = runLayerScene();
+    Sprite* s = Sprite::create("corner.png");
+    s->setAnchorPoint(Vec2::ZERO);
+    layer->addChild(s);  // the lower-left tenth of the design area
+    const std::string shot = (dir / "small.png").string();
+    ASSERT_TRUE(driver->screenshot(shot));
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_EQ(img->w, 320);
+    EXPECT_EQ(pixelAt(img, 15, 230).b, 255);  // inside 32 x 24 at the bottom left
+    EXPECT_EQ(pixelAt(img, 40, 230).b, 0);
+    EXPECT_EQ(pixelAt(img, 15, 210).b, 0);
+    SDL_FreeSurface(img);
+    Director::getInstance()->purge();
+    Director::getInstance()->setView(createHeadlessView(640, 960));
+}
