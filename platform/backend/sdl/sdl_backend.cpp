@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/events.h"
+#include "platform/backend/sdl/sdl_events.h"
 #include "platform/text_field.h"
 
 namespace vp {
@@ -157,87 +158,89 @@ std::unique_ptr<View> createWindowView(const std::string& title, int width, int 
     return v;
 }
 
+void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View& view, WindowInput& st) {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+    case SDL_QUIT: Director::getInstance()->end(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (!st.inBackground) {
+                st.inBackground = true;
+                app.applicationDidEnterBackground();
+            }
+        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            if (st.inBackground) {
+                st.inBackground = false;
+                app.applicationWillEnterForeground();
+            }
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
+            st.mouseDown = true;
+            events->dispatchTouchBegan(1, view.toDesign(float(e.button.x), float(e.button.y)));
+        } else if (e.button.button == SDL_BUTTON_X1) {
+            events->dispatchKey(KeyCode::KEY_BACK, true);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (st.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+            events->dispatchTouchMoved(1, view.toDesign(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT && st.mouseDown) {
+            st.mouseDown = false;
+            events->dispatchTouchEnded(1, view.toDesign(float(e.button.x), float(e.button.y)));
+        } else if (e.button.button == SDL_BUTTON_X1) {
+            events->dispatchKey(KeyCode::KEY_BACK, false);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (TextField* f = TextField::attachedField()) f->insertText(e.text.text);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        const SDL_Keycode k = e.key.keysym.sym;
+        TextField* f = TextField::attachedField();
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+            if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
+        } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+            if (down) f->insertText("\n");
+        } else if (f && k == SDLK_BACKSPACE) {
+            if (down) f->deleteBackward();
+        } else if (!e.key.repeat) {
+            KeyCode c = k == SDLK_RETURN ? KeyCode::KEY_RETURN : k == SDLK_BACKSPACE ? KeyCode::KEY_BACKSPACE
+                        : k == SDLK_SPACE ? KeyCode::KEY_SPACE : k == SDLK_LEFT ? KeyCode::KEY_LEFT_ARROW
+                        : k == SDLK_RIGHT ? KeyCode::KEY_RIGHT_ARROW : k == SDLK_UP ? KeyCode::KEY_UP_ARROW
+                        : k == SDLK_DOWN ? KeyCode::KEY_DOWN_ARROW : KeyCode::KEY_OTHER;
+            events->dispatchKey(c, down);
+        }
+        break;
+    }
+    default: break;
+    }
+    Director::getInstance()->flushSceneChange();
+}
+
 int runWindowLoop(Application& app) {
     Director* d = Director::getInstance();
-    EventDispatcher* events = d->getEventDispatcher();
     View* view = d->getView();
     if (!view || view->isHeadless()) return 1;
-    bool inBackground = false;
-    bool mouseDown = false;
+    detail::WindowInput input;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     double pending = 0;
     SDL_StartTextInput();
-    auto goBackground = [&] {
-        if (inBackground) return;
-        inBackground = true;
-        app.applicationDidEnterBackground();
-    };
-    auto goForeground = [&] {
-        if (!inBackground) return;
-        inBackground = false;
-        app.applicationWillEnterForeground();
-    };
     while (!d->isEnding()) {
         SDL_Event e;
-        const bool waitForEvents = !d->isAnimating();
-        bool have = waitForEvents ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e);
+        // While stopped (in the background) sleep until something happens.
+        bool have = d->isAnimating() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, 100);
         while (have) {
-            switch (e.type) {
-            case SDL_QUIT: d->end(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) goBackground();
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                    goForeground();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    events->dispatchTouchBegan(1, view->toDesign(float(e.button.x), float(e.button.y)));
-                } else if (e.button.button == SDL_BUTTON_X1) {
-                    events->dispatchKey(KeyCode::KEY_BACK, true);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                    events->dispatchTouchMoved(1, view->toDesign(float(e.motion.x), float(e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    events->dispatchTouchEnded(1, view->toDesign(float(e.button.x), float(e.button.y)));
-                } else if (e.button.button == SDL_BUTTON_X1) {
-                    events->dispatchKey(KeyCode::KEY_BACK, false);
-                }
-                break;
-            case SDL_TEXTINPUT:
-                if (TextField* f = TextField::attachedField()) f->insertText(e.text.text);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                const SDL_Keycode k = e.key.keysym.sym;
-                TextField* f = TextField::attachedField();
-                if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-                    if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
-                } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-                    if (down) f->insertText("\n");
-                } else if (f && k == SDLK_BACKSPACE) {
-                    if (down) f->deleteBackward();
-                } else if (!e.key.repeat) {
-                    KeyCode c = k == SDLK_RETURN ? KeyCode::KEY_RETURN : k == SDLK_BACKSPACE ? KeyCode::KEY_BACKSPACE
-                                : k == SDLK_SPACE ? KeyCode::KEY_SPACE : k == SDLK_LEFT ? KeyCode::KEY_LEFT_ARROW
-                                : k == SDLK_RIGHT ? KeyCode::KEY_RIGHT_ARROW : k == SDLK_UP ? KeyCode::KEY_UP_ARROW
-                                : k == SDLK_DOWN ? KeyCode::KEY_DOWN_ARROW : KeyCode::KEY_OTHER;
-                    events->dispatchKey(c, down);
-                }
-                break;
-            }
-            default: break;
-            }
+            detail::handleWindowEvent(e, app, *view, input);
             have = SDL_PollEvent(&e);
         }
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -1,0 +1,97 @@
+#include "fixture.h"
+
+#include "platform/backend/sdl/sdl_events.h"
+
+using namespace vp;
+
+namespace {
+struct RecordingApp : Application {
+    std::vector<std::string> calls;
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+SDL_Event mouse(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+SDL_Event key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+} // namespace
+
+TEST_F(PlatformTest, WindowEventsBecomeApplicationTouchAndKeyEvents) {
+    RecordingApp app;
+    detail::WindowInput input;
+    const View& view = *Director::getInstance()->getView();
+    auto feed = [&](const SDL_Event& e) { detail::handleWindowEvent(e, app, view, input); };
+
+    // Minimising or hiding enters the background once; restoring returns once.
+    for (Uint8 w : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN,
+                    SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_RESTORED})
+        feed(windowEvent(w));
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+
+    Layer* layer = runLayerScene();
+    std::vector<std::string> log;
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("began " + std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+        return true;
+    };
+    touches->onTouchMoved = [&](Touch*, Event*) { log.push_back("moved"); };
+    touches->onTouchEnded = [&](Touch* t, Event*) {
+        log.push_back("ended " + std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+    };
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](KeyCode k, Event*) { log.push_back("key " + std::to_string(int(k))); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, layer);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, layer);
+
+    feed(mouse(SDL_MOUSEMOTION, 0, 5, 5));  // no button held: nothing
+    feed(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));  // window top-left is design (0, 960)
+    feed(mouse(SDL_MOUSEMOTION, 0, 320, 480));
+    feed(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 320, 480));
+    feed(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1));  // the mouse's back button
+    feed(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_X1, 1, 1));
+    feed(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    feed(key(SDL_KEYUP, SDLK_ESCAPE));
+    EXPECT_EQ(log, (std::vector<std::string>{"began 0,960", "moved", "ended 320,480", "key 6", "key 6"}));
+
+    // With a field attached, typing and Return go to it instead.
+    TextField* f = TextField::create("", "Arial", 20);
+    layer->addChild(f);
+    f->attachWithIME();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "ab");
+    feed(text);
+    feed(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    feed(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(f->getText(), "a");
+    EXPECT_FALSE(f->isAttachedWithIME());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    feed(quit);
+    EXPECT_TRUE(Director::getInstance()->isEnding());
+}
