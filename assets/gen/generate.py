@@ -125,7 +125,7 @@ def main():
     jobs = [("image", (n, s, st, o, a.out)) for n, s, st, o, _ in table.expand()]
     jobs += [("sound", (n, a.out)) for n in table.SOUNDS]
     if a.only:
-        jobs = [j for j in jobs if a.only in (j[1][0])]
+        jobs = [j for j in jobs if a.only in (j[1][0] if j[0] == "image" else "snd/%s.ogg" % j[1][0])]
     # slow jobs first so the pool ends together
     jobs.sort(key=lambda j: 0 if j[0] == "sound" or j[1][2] in ("board", "shop_board") else 1)
     names = []

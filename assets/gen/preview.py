@@ -288,6 +288,63 @@ def small_screens(res, path, lang="us"):
     sheet.save(path)
 
 
+def more_popups(res, path, lang="us"):
+    """Result, set preview, online-services menu and the invitation."""
+    shots = []
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("menu/popup.png", 0, 0)
+    s.put("game/popx.png", 220, 200, rect=(0, 0, 82, 81), parent=p)
+    s.put("game/%s/save.png" % lang, 0, -163, rect=(0, 0, 168, 74), parent=p)
+    s.put("game/share.png", -220, 200, parent=p)
+    s.put("game/win.png", 0, 0, parent=p)
+    shots.append(s.im)
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("shop/popup.png", 0, 0)
+    for t in range(1, 7):
+        s.put("chessman/%d_%d.png" % (11, t), -200 + 80 * (t - 1), 50, parent=p)
+        s.put("chessman/%d_%d.png" % (12, t), -200 + 80 * (t - 1), -100, parent=p)
+    s.put("game/popx.png", 250, 180, rect=(0, 0, 82, 81), parent=p)
+    shots.append(s.im)
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("menu/popup.png", 0, 0)
+    for n, x, y in (("menu/%s/popup_multi.png" % lang, -145, 85), ("menu/%s/popup_leader.png" % lang, 0, 85),
+                    ("menu/%s/popup_achieve.png" % lang, 145, 85), ("menu/%s/popup_invit.png" % lang, -145, -85),
+                    ("menu/%s/popup_mail.png" % lang, 0, -85), ("menu/popup_out.png", 145, -85)):
+        s.put(n, x, y, parent=p)
+    s.put("game/popx.png", 230, 200, rect=(0, 0, 82, 81), parent=p)
+    shots.append(s.im)
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("menu/%s/with_google.png" % lang, 0, 0)
+    s.put("menu/withgoogle_signin.png", -140, -250, parent=p, scale=0.9)
+    s.put("menu/withgoogle_later.png", 140, -250, parent=p, scale=0.9)
+    shots.append(s.im)
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("menu/popup.png", 0, 0)
+    s.text("Do you want to quit\nthe game?", 0, 10, 30)
+    s.put("game/popx.png", 230, 200, rect=(0, 0, 82, 81), parent=p)
+    s.put("menu/ok.png", -100, -140, rect=(0, 0, 168, 74), parent=p)
+    s.put("more/more.png", 100, -140, rect=(0, 0, 190, 74), parent=p)
+    shots.append(s.im)
+    s = Screen(res)
+    s.put("menu/menu_bg.png", 0, 0)
+    p = s.put("game/pop_back.png", 0, 150)
+    s.put("game/clock.png", 24, 30, parent=p)
+    s.put("game/timeout.png", 0, -72, parent=p)
+    q = s.put("game/pop_back.png", 0, -200)
+    s.put("game/checkmate.png", 0, 0, parent=q)
+    s.put("game/item_pop.png", 0, -338)
+    shots.append(s.im)
+    sheet = Image.new("RGB", (W * 3, H * 2))
+    for i, im in enumerate(shots):
+        sheet.paste(im.convert("RGB"), ((i % 3) * W, (i // 3) * H))
+    sheet.save(path)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--res", required=True)
@@ -304,6 +361,8 @@ def main():
     bracket(a.res, os.path.join(a.out, "bracket.png"))
     small_screens(a.res, os.path.join(a.out, "screens_us.png"))
     small_screens(a.res, os.path.join(a.out, "screens_kr.png"), "kr")
+    more_popups(a.res, os.path.join(a.out, "popups_us.png"))
+    more_popups(a.res, os.path.join(a.out, "popups_jp.png"), "jp")
 
 
 if __name__ == "__main__":

@@ -60,12 +60,13 @@ def pad(freq, dur, amp=0.08, attack=0.25, release=0.4):
 
 
 def square(freq, dur, amp=0.15, decay=4.0):
+    """A soft square: the first odd harmonics only, so it rings rather than buzzes."""
     n = int(dur * SR)
     out = []
-    period = SR / freq
+    w = 2 * math.pi * freq / SR
     for i in range(n):
         e = math.exp(-decay * i / SR) * min(1.0, i / (0.003 * SR)) * min(1.0, (n - i) / (0.01 * SR))
-        out.append(amp * e * (1.0 if (i % period) < period / 2 else -1.0))
+        out.append(amp * e * (math.sin(w * i) + math.sin(3 * w * i) / 3 + math.sin(5 * w * i) / 5))
     return out
 
 
@@ -161,20 +162,22 @@ def effect(name):
     return b
 
 
+# The title waltz over C, Am, F, G: sixteen bars of (beats, note) pairs.
+_A = [[(2, 76), (1, 79)], [(2, 81), (1, 76)], [(1, 77), (1, 81), (1, 84)], [(2, 83), (1, 74)]]
+_B = [[(2, 84), (1, 79)], [(1, 76), (1, 81), (1, 84)], [(2, 81), (1, 77)], [(3, 79)]]
+_B2 = [[(2, 76), (1, 79)], [(2, 81), (1, 84)], [(1, 77), (1, 76), (1, 74)], [(2, 74), (1, 71)]]
+WALTZ = _A + _B + _A + _B2
+
+
 def tune(name):
     """Two 24-second loops: a light waltz for the title, a thoughtful minor piece for play."""
-    rng = random.Random(name)
     if name == "main_bgm":
         bar, beats = 1.5, 3
         prog = [(60, [0, 4, 7]), (57, [0, 3, 7]), (53, [0, 4, 7]), (55, [0, 4, 7])] * 4
-        scale = [0, 2, 4, 5, 7, 9, 11]
-        tonic = 72
     else:
         bar, beats = 24.0 / 9, 4
         prog = [(57, [0, 3, 7]), (62, [0, 3, 7]), (52, [0, 4, 7]), (57, [0, 3, 7]),
                 (53, [0, 4, 7]), (50, [0, 3, 7]), (52, [0, 4, 7]), (57, [0, 3, 7]), (52, [0, 4, 7])]
-        scale = [0, 2, 3, 5, 7, 8, 11]
-        tonic = 69
     total = bar * len(prog)
     b = Buf(total, loop=True)
     beat = bar / beats
@@ -183,24 +186,33 @@ def tune(name):
         b.add(t, pluck(note_hz(root - 12), bar, 0.22, 2.5, (1.0, 0.3)))
         for iv in chord:
             b.add(t, pad(note_hz(root + iv), bar, 0.035))
-        # melody: chord tones on strong beats, scale steps between
-        for k in range(beats * (2 if name == "play_bgm" else 1)):
-            sub = beat / (2 if name == "play_bgm" else 1)
-            if name == "play_bgm":
+        if name == "play_bgm":
+            # broken chords in eighths, the top note rising every fourth
+            for k in range(beats * 2):
+                sub = beat / 2
                 n = root + 12 + chord[k % 3] + (12 if k % 4 == 3 else 0)
                 b.add(t + k * sub, pluck(note_hz(n), sub * 2, 0.09, 3.0))
-            else:
-                if k == 0:
-                    n = root + 12 + rng.choice(chord)
-                else:
-                    n = tonic + rng.choice(scale) - (12 if rng.random() < 0.3 else 0)
-                b.add(t + k * sub, pluck(note_hz(n), sub * 1.6, 0.16, 3.0))
+        else:
+            # oom-pah-pah under the tune
+            for k in (1, 2):
+                for iv in chord:
+                    b.add(t + k * beat, pluck(note_hz(root + iv), beat * 0.8, 0.05, 6.0, (1.0, 0.3)))
+    if name == "main_bgm":
+        t = 0.0
+        for bar_notes in WALTZ:
+            for beats_long, n in bar_notes:
+                b.add(t, pluck(note_hz(n), beat * beats_long + 0.3, 0.2, 2.2))
+                t += beat * beats_long
     return b
 
 
-def write_ogg(buf, path):
+# Effects that are bright by nature play a little softer than the rest.
+LOUDNESS = {"check": 0.55, "buy": 0.6, "select": 0.7, "select_4": 0.7}
+
+
+def write_ogg(buf, path, level=0.85):
     peak = max(1e-6, max(abs(v) for v in buf.s))
-    gain = 0.85 / peak
+    gain = level / peak
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "x.wav")
         with wave.open(wav, "wb") as wf:
@@ -213,4 +225,4 @@ def write_ogg(buf, path):
 
 def make(name, path):
     buf = tune(name) if name.endswith("_bgm") else effect(name)
-    write_ogg(buf, path)
+    write_ogg(buf, path, LOUDNESS.get(name, 0.85))

@@ -331,16 +331,32 @@ def round_icon(w, h, opt, state):
 
 
 def result(w, h, opt, state):
+    """The picture of a result: an emblem over the words on a ribbon."""
     im = D.canvas(w, h)
-    col = opt.get("colour", "gold")
-    if opt["text"] == "YOU WIN":
-        icons.trophy_icon(im, (w / 2, h * 0.32), h * 0.48)
-    elif opt["text"] == "YOU LOSE":
-        D.paste_glyph(im, "\u265a", (w / 2, h * 0.3), h * 0.4, h * 0.4, (70, 70, 70), D.SYMBOLS)
+    text = opt["text"]
+    if text == "YOU WIN":
+        glow = D.radial(w, h, (255, 230, 120, 200), (255, 230, 120, 0), 0.5, 0.3, 0.35)
+        im = Image.alpha_composite(im, glow)
+        icons.trophy_icon(im, (w / 2, h * 0.3), h * 0.5)
+        ribbon_col = "red"
+    elif text == "YOU LOSE":
+        king = pieces.staunton_piece(0, 1, "king", int(h * 0.26), int(h * 0.56), 5)
+        king = king.rotate(-78, resample=Image.BICUBIC, expand=True)  # the fallen king
+        im.alpha_composite(king, (int(w / 2 - king.width / 2), int(h * 0.3 - king.height / 2)))
+        ribbon_col = "grey"
     else:
-        icons.versus(im, (w / 2, h * 0.3), h * 0.46)
-    art = wordart(w, int(h * 0.42), {"text": opt["text"], "colour": col}, state)
-    im.alpha_composite(art, (0, int(h * 0.56)))
+        icons.versus(im, (w / 2, h * 0.3), h * 0.5)
+        ribbon_col = "blue"
+    top, bottom = D.BUTTON_COLOURS[ribbon_col]
+    d = ImageDraw.Draw(im)
+    y0, y1 = h * 0.58, h * 0.96
+    for side in (-1, 1):
+        x = w / 2 + side * w * 0.4
+        d.polygon([(x, y0 + h * 0.06), (x + side * w * 0.1, y0 + h * 0.06), (x + side * w * 0.06, (y0 + y1) / 2 + h * 0.03),
+                   (x + side * w * 0.1, y1 + h * 0.03), (x, y1 + h * 0.03)], fill=D.shade(bottom, -0.3))
+    d.rounded_rectangle((w * 0.1, y0, w * 0.9, y1), radius=h * 0.06, fill=top, outline=D.GOLD, width=max(2, int(h / 50)))
+    D.draw_text(im, text, (w / 2, (y0 + y1) / 2), w * 0.74, (y1 - y0) * 0.8, int(h * 0.26), WHITE,
+                stroke=max(2, int(h / 50)), stroke_fill=D.shade(bottom, -0.5), path=D.LATIN_BOLD)
     return im
 
 

@@ -2,7 +2,7 @@
 Senior silver, Amateur gold, Pro crystal), each with its number on the plinth."""
 import math
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import draw as D
 
@@ -50,12 +50,14 @@ def trophy(index, w, h):
         pts = [(W * 0.2, H * 0.04), (W * 0.8, H * 0.04), (W * 0.8, H * 0.34), (cx, H * 0.62), (W * 0.2, H * 0.34)]
         md.polygon(pts, fill=255)
         md.rectangle((cx - W * 0.05, H * 0.58, cx + W * 0.05, H * 0.76), fill=255)
-    outline = mask.filter(__import__("PIL.ImageFilter", fromlist=["BoxBlur"]).BoxBlur(lw)).point(lambda v: 255 if v > 6 else 0)
+    outline = mask.filter(ImageFilter.BoxBlur(lw)).point(lambda v: 255 if v > 6 else 0)
     im.paste(Image.new("RGBA", (W, H), D.shade(dark, -0.5) + (255,)), (0, 0), outline)
     im.paste(body, (0, 0), mask)
+    # shine, kept inside the metal
+    shine = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(shine).line([(W * 0.36, H * 0.04), (W * 0.3, H * 0.34)], fill=150, width=lw * 2)
+    im.paste(Image.new("RGBA", (W, H), (255, 255, 255, 255)), (0, 0), ImageChops.multiply(shine, mask))
     d = ImageDraw.Draw(im, "RGBA")
-    # shine
-    d.line([(W * 0.34, H * 0.06), (W * 0.3, H * 0.3)], fill=(255, 255, 255, 150), width=lw * 2)
     # gem
     gy = {0: 0.24, 1: 0.18, 2: 0.26, 3: 0.5, 4: 0.28}[shape]
     r = W * 0.07
