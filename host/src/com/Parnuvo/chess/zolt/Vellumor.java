@@ -29,7 +29,13 @@ public final class Vellumor {
     private static boolean startupSent;
 
     public static void main(String[] args) {
-        System.loadLibrary("vellumor");
+        try {
+            System.loadLibrary("vellumor");
+        } catch (UnsatisfiedLinkError e) {
+            System.err.println("vellumor: cannot load the game library (" + e.getMessage() + ");"
+                               + " start the game with run-host.sh from the build folder");
+            System.exit(1);
+        }
         System.exit(runGame(args));
     }
 
