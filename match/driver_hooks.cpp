@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -169,14 +170,14 @@ Node* queenButton(ChessGame* g) {
   return nullptr;
 }
 
+bool gameOver(const ChessGame* g) { return mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup; }
+
 std::string playMove() {
   ChessGame* g = runningMatch();
   if (!g) return "play-move: no match on screen";
   if (g->m_pNextScene) return "play-move: the match is leaving";
-  if (mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup)
-    return "play-move: the game is over after " + std::to_string(R_GN) + " moves (" +
-           (mChess.m_bCheckMate ? "checkmate" : mChess.m_bStaleMate ? "stalemate" : "result") + ", " +
-           (m_nWin == 1 ? "won" : m_nWin == 2 ? "lost" : "drawn") + ")";
+  // A finished game takes no more moves; scripts check its length at the end.
+  if (gameOver(g)) return "";
   if (!m_bPtop && m_curturn == 2) return "play-move: the computer is to move";
   const Choice c = chooseMove();
   if (c.fy < 0) return "play-move: no legal move";
@@ -193,7 +194,9 @@ std::string playMove() {
 // every frame must end within one frame interval.
 std::string think() {
   using Clock = std::chrono::steady_clock;
-  if (!ChessGame::computerThinking()) return "think: the computer is not thinking";
+  ChessGame* g = runningMatch();
+  if (!g) return "think: no match on screen";
+  if (!ChessGame::computerThinking()) return gameOver(g) ? "" : "think: the computer is not thinking";
   Director* d = Director::getInstance();
   const auto interval = std::chrono::duration<double>(d->getAnimationInterval());
   const auto giveUp = Clock::now() + std::chrono::minutes(5);
@@ -232,6 +235,14 @@ void registerMatchDriverHooks() {
                                   [] { return ChessGame::workerBusy(); });
   vp::driver::registerCommand("play-move", [](const std::vector<std::string>&) { return playMove(); });
   vp::driver::registerCommand("think", [](const std::vector<std::string>&) { return think(); });
+  // random-seed N: the computer's random choices as if the clock stood at N.
+  vp::driver::registerCommand("random-seed", [](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 1) return "random-seed needs a number";
+    static std::time_t s_seed;
+    s_seed = static_cast<std::time_t>(std::atol(args[0].c_str()));
+    rnd_set_clock([] { return s_seed; });
+    return "";
+  });
   // expect-record N: the move record holds at least N entries.
   vp::driver::registerCommand("expect-record", [](const std::vector<std::string>& args) -> std::string {
     if (args.empty()) return "expect-record needs a count";
