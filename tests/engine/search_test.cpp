@@ -128,8 +128,10 @@ TEST_F(SearchTest, NodesAgreeWithThePlainSearch) {
         mChess.m_nBottomCatch = catches - catches / 2;
         for (int depth : {1, 2, 3}) {
           mChess.m_nLeafPly = 7 - depth;
-          for (int window : {0, 1}) {
-            const int alpha = window ? -40 : -99999, beta = window ? 40 : 99999;
+          // Full, narrow, and lopsided windows that let leaves be decided by their bounds.
+          static const int kWindows[4][2] = {{-99999, 99999}, {-40, 40}, {300, 99999}, {-99999, -300}};
+          for (int window = 0; window < 4; ++window) {
+            const int alpha = kWindows[window][0], beta = kWindows[window][1];
             const Snapshot before = Snapshot::of(mChess);
             Reference ref{mChess};
             const int expected = ref.node(side == 6, 6, alpha, beta, 0);
@@ -144,7 +146,7 @@ TEST_F(SearchTest, NodesAgreeWithThePlainSearch) {
       }
     }
   }
-  EXPECT_EQ(compared, 7 * 2 * 3 * 3 * 2);
+  EXPECT_EQ(compared, 7 * 2 * 3 * 3 * 4);
 }
 
 TEST_F(SearchTest, DepthByDifficultyAndCaptures) {
