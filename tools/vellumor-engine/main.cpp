@@ -163,6 +163,7 @@ int cmd_bench(const Options& o) {
     const long long ms = static_cast<long long>(seconds * 1000.0 + 0.5);
     const long long nps = seconds > 0 ? static_cast<long long>(static_cast<double>(nodes) / seconds) : 0;
     std::printf("bench difficulty %d nodes %llu ms %lld nps %lld\n", d, static_cast<unsigned long long>(nodes), ms, nps);
+    std::fflush(stdout);
     std::fprintf(stderr, "  slowest move: %s %.1f ms\n", slowestName, slowest * 1000.0);
   }
   return 0;
