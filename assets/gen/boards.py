@@ -64,8 +64,8 @@ def surface(colour, vein, w, h, seed, kind):
             d.line(pts, fill=rng.randint(90, 200), width=1)
         im.paste(Image.new("RGBA", (w, h), vein + (255,)), (0, 0), cracks)
         return im
-    pieces.veins(im, seed, vein, 26, 160, 3)
-    pieces.veins(im, seed + 5, D.shade(vein, 0.2), 18, 110, 2)
+    pieces.veins(im, seed, vein, 16, 120, 3)
+    pieces.veins(im, seed + 5, D.shade(vein, 0.2), 12, 90, 2)
     return im
 
 

@@ -210,6 +210,22 @@ def hourglass(im, c, s):
     d.line([(x - s * 0.36, y + s * 0.44), (x + s * 0.36, y + s * 0.44)], fill=(80, 50, 20), width=lw)
 
 
+def speaker_icon(im, c, s):
+    d = ImageDraw.Draw(im)
+    x, y = c
+    col = (112, 70, 36)
+    d.rectangle((x - s * 0.42, y - s * 0.14, x - s * 0.22, y + s * 0.14), fill=col)
+    d.polygon([(x - s * 0.24, y - s * 0.14), (x + s * 0.02, y - s * 0.38), (x + s * 0.02, y + s * 0.38),
+               (x - s * 0.24, y + s * 0.14)], fill=col)
+    lw = max(2, int(s / 14))
+    for r in (0.2, 0.34):
+        d.arc((x + s * 0.02 - s * r, y - s * r, x + s * 0.02 + s * r, y + s * r), -50, 50, fill=col, width=lw)
+
+
+def music_icon(im, c, s):
+    D.paste_glyph(im, "\u266b", c, s * 0.8, s * 0.9, (112, 70, 36), D.SYMBOLS)
+
+
 def _tri(d, x, y, s, direction, col):
     if direction > 0:
         d.polygon([(x - s * 0.2, y - s * 0.28), (x + s * 0.2, y), (x - s * 0.2, y + s * 0.28)], fill=col)

@@ -526,8 +526,7 @@ def practice_panel(w, h, opt, state):
     d = ImageDraw.Draw(im)
     d.rounded_rectangle((cx - 285 * s, cy - 75 * s - 70 * s, cx + 285 * s, cy - 75 * s + 70 * s), radius=14 * s,
                         fill=(236, 220, 186))
-    for k in range(5):
-        D.paste_glyph(im, "\u2605", (cx + (-224 + 112 * k) * s, cy - 160 * s), 16 * s, 16 * s, D.GOLD_DARK, D.SYMBOLS)
+    icons.target(im, (cx, cy - 172 * s), 40 * s)
     for i, (x, ch, col, ol) in enumerate(((-66, "\u265a", (250, 250, 250), (30, 30, 30)),
                                           (179, "\u265a", (30, 30, 30), None))):
         bx, by = cx + x * s, cy + 132 * s
@@ -652,13 +651,14 @@ def settings_panel(w, h, opt, state):
     s = w / 600.0
     cx, cy = w / 2, h / 2
     d = ImageDraw.Draw(im)
-    for dy, ch in ((90, "\u266a"), (-70, "\u266b")):
+    for dy, ic in ((90, icons.speaker_icon), (-70, icons.music_icon)):
         y = cy - dy * s
         d.rounded_rectangle((cx - 280 * s, y - 48 * s, cx + 280 * s, y + 48 * s), radius=16 * s, fill=(236, 220, 186))
-        D.paste_glyph(im, ch, (cx - 245 * s, y), 40 * s, 44 * s, D.RIM, D.SYMBOLS)
-        D.paste_glyph(im, ch, (cx + 245 * s, y), 40 * s, 44 * s, D.RIM, D.SYMBOLS)
-    icons.gear(im, (cx, cy - 245 * s), 70 * s)
-    icons.globe(im, (cx, cy + 150 * s), 40 * s)
+        ic(im, (cx - 245 * s, y), 46 * s)
+    d.rounded_rectangle((cx - 285 * s, cy + 235 * s - 56 * s, cx + 285 * s, cy + 235 * s + 56 * s), radius=16 * s,
+                        fill=(236, 220, 186))
+    icons.gear(im, (cx, cy - 250 * s), 64 * s)
+    icons.globe(im, (cx, cy + 150 * s), 46 * s)
     return im
 
 
