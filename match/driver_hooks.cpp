@@ -181,11 +181,20 @@ std::string playMove() {
   if (!m_bPtop && m_curturn == 2) return "play-move: the computer is to move";
   const Choice c = chooseMove();
   if (c.fy < 0) return "play-move: no legal move";
+  // The taps, and the hand-over to the computer they cause, run inside one
+  // frame of the window: they must not take longer than a frame.
+  const auto t0 = std::chrono::steady_clock::now();
   tapWorld(squareWorld(g, c.fy, c.fx));
   tapWorld(squareWorld(g, c.ty, c.tx));
   // A pawn on the last row: the player takes the queen.
   if (Node* queen = queenButton(g)) tapWorld(queen->getWorldPosition());
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (R_GN == 0) return "play-move: the move was not played";
+  if (took > Director::getInstance()->getAnimationInterval()) {
+    char buf[100];
+    std::snprintf(buf, sizeof buf, "play-move: the move's taps took %.1f ms", took * 1000);
+    return buf;
+  }
   return "";
 }
 
