@@ -115,3 +115,31 @@ TEST(Setup, PutStoneRefusesMovesOffTheBoard) {
     EXPECT_EQ(mChess.m_nLastToX, -1);
   }
 }
+
+// Stored moves come from files that may be damaged: whatever put_stone is
+// given, the engine keeps working on a board of valid codes.
+TEST(Setup, DamagedRecordsNeverBreakTheEngine) {
+  std::uint32_t seed = 2024;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  mChess.init_ready(0, 6);
+  for (int step = 0; step < 3000; ++step) {
+    mChess.put_stone(next(-2, 9), next(-2, 9), next(-2, 9), next(-2, 9), next(-3, 17));
+    if (step % 50 == 0) {
+      MMove list[256];
+      EXPECT_LE(mChess.find_allmove(list, 0, step % 100 ? 0 : 6), 256);
+      mChess.set_result();
+      mChess.m_nLeafPly = 5;
+      mChess.get_max(6, -99999, 99999, 0);
+    }
+  }
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const int t = MChess::m_pan[y][x].m_nType, c = MChess::m_pan[y][x].m_nColor;
+      EXPECT_TRUE(t >= 0 && t <= 12) << t;
+      EXPECT_TRUE(c == 0 || c == 6 || c == 12) << c;
+    }
+  }
+}
