@@ -113,13 +113,15 @@ float Sequence::advance(float dt) {
     firstTick_ = false;
     elapsed_ += dt;
     float remaining = dt;
-    while (current_ < actions_.size()) {
+    // A step may stop this sequence (a call-back that stops its node's actions).
+    while (target_ && current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_];
         if (!started_) {
             a->startWithTarget(target_);
             started_ = true;
         }
         const float left = a->advance(remaining);
+        if (!target_) return 0;
         if (!a->isDone()) return 0;
         a->stop();
         ++current_;
@@ -175,6 +177,7 @@ float Spawn::advance(float dt) {
     elapsed_ += dt;
     float left = dt;
     for (auto* a : actions_) {
+        if (!target_) return 0;
         if (a->isDone()) continue;
         left = std::min(left, a->advance(dt));
         if (a->isDone()) a->stop();
@@ -224,7 +227,7 @@ void RepeatForever::step(float dt) {
     if (!inner_) return;
     float left = inner_->advance(dt);
     // A few restarts at most per frame; a zero-length body runs once a frame.
-    for (int guard = 0; inner_->isDone() && guard < 8; ++guard) {
+    for (int guard = 0; target_ && inner_->isDone() && guard < 8; ++guard) {
         inner_->stop();
         inner_->startWithTarget(target_);
         if (left <= 0 || inner_->getDuration() <= 0) break;

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "platform/internal.h"
 
 using namespace vp;
 
@@ -139,4 +140,23 @@ TEST_F(PlatformTest, AScreenReplacedFromItsOwnHandlersIsFreedOnce) {
     EXPECT_EQ(Director::getInstance()->getEventDispatcher()->listenerCount(), 2u);
     Director::getInstance()->purge();
     EXPECT_EQ(g_alive, 0);
+}
+
+TEST_F(PlatformTest, ACallbackMayStopOrRemoveItsOwnNodeMidSequence) {
+    Layer* layer = runLayerScene();
+    struct Case { const char* what; std::function<void(Node*)> act; } cases[] = {
+        {"stop", [](Node* n) { n->stopAllActions(); }},
+        {"remove", [](Node* n) { n->removeFromParent(); }},
+    };
+    for (const auto& c : cases) {
+        Node* n = Node::create();
+        layer->addChild(n);
+        bool after = false;
+        n->runAction(RepeatForever::create(Sequence::create(
+            CallFuncN::create(c.act), MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { after = true; }), nullptr)));
+        driver->wait(2.0);
+        EXPECT_FALSE(after) << c.what;
+        EXPECT_EQ(detail::actionCount(), 0u) << c.what;
+    }
+    EXPECT_EQ(layer->getChildrenCount(), 1u);  // the stopped one stays, the removed one is gone
 }
