@@ -224,10 +224,10 @@ def material(set_index, black, w, h, seed):
         return im, (20, 22, 24) if black else (92, 88, 82)
     if set_index == 1:  # silver for white, gold for black
         if black:
-            im = lit((196, 146, 40), w, h, 0.55, -0.55)
-            return im, (92, 60, 10)
-        im = lit((196, 200, 208), w, h, 0.6, -0.5)
-        return im, (70, 74, 84)
+            im = lit((222, 158, 24), w, h, 0.32, -0.55)
+            return im, (96, 56, 4)
+        im = lit((196, 204, 218), w, h, 0.55, -0.55)
+        return im, (64, 70, 84)
     if set_index == 4:  # crystal: clear ice-blue and smoky violet glass
         if black:
             im = lit((92, 64, 140), w, h, 0.5, -0.45)
@@ -235,7 +235,7 @@ def material(set_index, black, w, h, seed):
         else:
             im = lit((206, 232, 250), w, h, 0.5, -0.45)
             edge = (30, 80, 130)
-        a = Image.new("L", (w, h), 210)
+        a = Image.new("L", (w, h), 228)
         im.putalpha(a)
         return im, edge
     if set_index == 6:  # toy: glossy plastic

@@ -44,14 +44,19 @@ def title(w, h, opt, state):
 
 
 def logo(w, h, opt, state):
+    """The maker's crest for the white logo screen: a knight in a gold ring over the name."""
     im = D.canvas(w, h)
     d = ImageDraw.Draw(im)
-    r = h * 0.36
-    cx, cy = w * 0.5, h * 0.4
-    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(92, 30, 24))
-    D.paste_glyph(im, "\u265e", (cx, cy), r * 1.3, r * 1.3, D.GOLD, D.SYMBOLS)
-    D.draw_text(im, "VELLUMOR GAMES", (w / 2, h * 0.88), w * 0.9, h * 0.18, int(h * 0.15), (92, 30, 24),
+    r = h * 0.3
+    cx, cy = w * 0.5, h * 0.34
+    d.ellipse((cx - r * 1.08, cy - r * 1.08, cx + r * 1.08, cy + r * 1.08), fill=D.GOLD)
+    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(110, 34, 28))
+    d.ellipse((cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9), outline=D.GOLD, width=max(2, int(h / 80)))
+    D.paste_glyph(im, "\u265e", (cx, cy), r * 1.15, r * 1.2, (250, 236, 200), D.SYMBOLS)
+    D.draw_text(im, "PARNUVO", (w / 2, h * 0.78), w * 0.92, h * 0.22, int(h * 0.2), (110, 34, 28),
                 path=D.SERIF_BOLD)
+    d.line([(w * 0.12, h * 0.9), (w * 0.88, h * 0.9)], fill=D.GOLD, width=max(2, int(h / 90)))
+    D.draw_text(im, "G  A  M  E  S", (w / 2, h * 0.96), w * 0.5, h * 0.07, int(h * 0.065), D.RIM, path=D.LATIN_BOLD)
     return im
 
 
