@@ -340,3 +340,28 @@ TEST_F(SearchTest, LateInTheGameNoStalemateAndChecksCount) {
   }
   EXPECT_TRUE(recorded);
 }
+
+TEST_F(SearchTest, EqualScoresKeepTheMoveTheCoinFlipsTo) {
+  // Black is mated: every root move loses the king and scores the same, so
+  // the tie-break decides. Heads (1) keeps the first move, tails (0) takes each
+  // later equal one. Sorted generation: Kxg7 first, then h7, then g8.
+  const char* fen = "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
+  bool seen[2] = {false, false};
+  for (std::time_t t = 0; t < 20 && !(seen[0] && seen[1]); ++t) {
+    g_now = t;
+    const int coin = rnd_two();
+    ASSERT_TRUE(load_fen_computer_to_move(mChess, fen, nullptr));
+    mChess.play_ai(0);
+    ASSERT_EQ(MChess::s_rootCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(mChess.m_rootMoves[i].score, -(99992 + 6));
+    EXPECT_EQ(mChess.m_curMove.m_nFromY, 0);
+    EXPECT_EQ(mChess.m_curMove.m_nFromX, 7);
+    if (coin == 1) {
+      EXPECT_EQ(move_str(mChess.m_curMove), "(0,7)->(1,6)k1") << "t=" << t;
+    } else {
+      EXPECT_EQ(move_str(mChess.m_curMove), "(0,7)->(0,6)k12") << "t=" << t;
+    }
+    seen[coin] = true;
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);
+}
