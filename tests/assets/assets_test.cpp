@@ -382,6 +382,97 @@ TEST(AssetSizes, FixedSizesAreExact) {
     }
 }
 
+// Containers are large enough for what the screens put in them at their offsets
+// (offsets from the container's centre, y up; a child may overhang by `slack`).
+TEST(AssetLayout, ContainersHoldTheirContent) {
+    struct Case {
+        std::string container;
+        std::string child;     // an image, or "" for a box of w x h
+        int w, h;              // the child's look (0, 0: the whole image)
+        int x, y;
+        int slack;
+    };
+    const std::vector<Case> cases = {
+        {"menu/popup.png", "menu/ok.png", 168, 74, 0, -160, 0},
+        {"menu/popup.png", "menu/ok.png", 168, 74, -100, -140, 0},
+        {"menu/popup.png", "more/more.png", 190, 74, 100, -140, 0},
+        {"menu/popup.png", "game/us/save.png", 168, 74, 0, -163, 0},
+        {"menu/popup.png", "game/us/menu1.png", 190, 83, 0, 140, 0},
+        {"menu/popup.png", "game/us/menu3.png", 190, 83, 0, -70, 0},
+        {"menu/popup.png", "game/win.png", 0, 0, 0, 0, 0},
+        {"menu/popup.png", "game/win.png", 0, 0, 0, 50, 0},
+        {"menu/popup.png", "game/popx.png", 82, 81, 230, 200, 45},
+        {"menu/popup.png", "wait/shop.png", 0, 0, 200, -160, 20},
+        {"menu/popup.png", "menu/us/popup_multi.png", 0, 0, -145, 85, 0},
+        {"menu/popup.png", "menu/popup_out.png", 0, 0, 145, -85, 0},
+        {"menu/us/with_google.png", "menu/withgoogle_signin.png", 216, 76, -140, -250, 0},
+        {"game/popup.png", "", 4 * 110 + 3 * 5, 160, 0, 0, 0},
+        {"game/popup.png", "", 300, 30, 0, 160, 0},
+        {"game/item_pop.png", "game/us/item1.png", 176, 73, -220, 0, 0},
+        {"game/item_pop.png", "game/us/item3.png", 176, 73, 140, 0, 0},
+        {"game/item_pop.png", "game/popx.png", 82, 81, 274, 40, 45},
+        {"game/pop_back.png", "game/clock.png", 0, 0, 24, 30, 0},
+        {"game/pop_back.png", "game/timeout.png", 0, 0, 0, -72, 0},
+        {"game/pop_back.png", "game/checkmate.png", 0, 0, 0, 0, 0},
+        {"game/1p_box1.png", "photo/p1.png", 0, 0, -112, 10, 0},
+        {"game/2p_box1.png", "photo/p1.png", 0, 0, 112, 10, 0},
+        {"game/1p_box1.png", "", 24, 20, -33 + 44 * 4, 20, 0},
+        {"game/2p_box1.png", "", 24, 20, -115, 20, 0},
+        {"game/time1.png", "", 30, 26, 62, 0, 0},
+        {"game/time2.png", "", 110, 26, 0, 0, 0},
+        {"shop/popup.png", "chessman/13_4.png", 0, 0, 120, 50, 0},
+        {"shop/popup.png", "chessman/14_4.png", 0, 0, 120, -100, 0},
+        {"shop/popup.png", "chessman/13_1.png", 0, 0, -200, 50, 0},
+        {"shop/exp_pop.png", "", 520, 84, 0, -30, 0},
+        {"wait/frame1.png", "photo/p1.png", 0, 0, -243, -16, 0},
+        {"wait/frame1.png", "shop/myring.png", 0, 0, 180, 70, 0},
+        {"wait/box.png", "wait/trophy1.png", 0, 0, 0, 0, 0},
+        {"wait/box.png", "wait/star.png", 0, 0, -56 + 28 * 4, -84, 0},
+        {"wait/box.png", "wait/ing.png", 0, 0, 0, 100, 20},
+        {"tournament/info.png", "photo/p1.png", 0, 0, -77, 29, 0},
+        {"tournament/champion.png", "wait/trophy1.png", 0, 0, -13, 90, 0},
+        {"tournament/champion.png", "photo/p1.png", 0, 0, -13, -56, 0},
+        {"practice/practice.png", "practice/num1.png", 111, 110, -224, 75, 0},
+        {"practice/practice.png", "practice/num5.png", 111, 110, 224, 75, 0},
+        {"practice/practice.png", "practice/check.png", 0, 0, 179, -132, 0},
+        {"replay/note.png", "replay/us/play.png", 118, 89, 172, 8, 0},
+        {"setting/setting.png", "setting/us1.png", 0, 0, -190, -235, 0},
+        {"setting/setting.png", "setting/jp1.png", 0, 0, 190, -235, 0},
+        {"setting/setting.png", "setting/sliderTrack.png", 0, 0, 0, 90, 0},
+        {"id/popup.png", "id/us/set.png", 181, 91, 0, -170, 0},
+        {"id/popup.png", "help/arrow1.png", 77, 85, -136, 105, 0},
+        {"id/popup.png", "photo/p1.png", 0, 0, 0, 104, 0},
+        {"id/popup.png", "", 332, 68, 49, 13, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.container + " <- " + (c.child.empty() ? std::string("text") : c.child));
+        const PngSize box = pngSize(c.container);
+        ASSERT_GT(box.w, 0);
+        int w = c.w, h = c.h;
+        if (!c.child.empty() && w == 0) {
+            const PngSize s = pngSize(c.child);
+            w = s.w;
+            h = s.h;
+        }
+        ASSERT_GT(w, 0);
+        EXPECT_LE(std::abs(c.x) + w / 2.0, box.w / 2.0 + c.slack);
+        EXPECT_LE(std::abs(c.y) + h / 2.0, box.h / 2.0 + c.slack);
+    }
+    // the promotion frame holds the queen, rook, bishop and knight of every set
+    const PngSize frame = pngSize("game/prom_frame.png");
+    for (int file = 1; file <= 16; ++file)
+        for (int t = 2; t <= 5; ++t) {
+            const std::string name = "chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png";
+            const PngSize s = pngSize(name);
+            EXPECT_LT(s.w, frame.w) << name;
+            EXPECT_LT(s.h, frame.h) << name;
+        }
+    // the help panel: five tiles side by side hold the arrows at (+-236, -312) of the middle one
+    const PngSize tile = pngSize("help/help_popup.png");
+    EXPECT_GE(5 * tile.w, 2 * (236 + 77 / 2));
+    EXPECT_GE(tile.h / 2, 312 + 85 / 2);
+}
+
 // Each piece fills its texture rectangle and is centred in it, so that it stands
 // centred on its square.
 TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
