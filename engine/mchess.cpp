@@ -115,8 +115,6 @@ struct ListSink {
     m.m_nToY = to >> 3;
     m.m_nKind = kind;
   }
-  bool want_castle(int, int) const { return true; }
-  bool stop() const { return false; }
 };
 
 // Stable sort by kind: a counting sort gives exactly the insertion sort's order.

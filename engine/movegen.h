@@ -194,9 +194,8 @@ inline int move_terms(const MChess& e, int t, int col, int from, int to, int kin
   return col == 6 ? v : -v;
 }
 
-// Moves of the piece on sq in the fixed generation order. Sink provides
-// emit(from, to, kind), want_castle(from, to) (may the costly check test be
-// skipped?) and stop().
+// Moves of the piece on sq in the fixed generation order, handed to
+// sink.emit(from, to, kind).
 template <class Sink>
 inline void gen_piece(MChess& e, const MStone* b, int sq, Sink& sink) {
   const Tables& T = tables();
@@ -236,8 +235,6 @@ inline void gen_piece(MChess& e, const MStone* b, int sq, Sink& sink) {
       for (int i = 1; left && i < x; ++i) left = row[i].m_nColor == 12;
       bool right = !f[base + 2] && x <= 4;
       for (int i = x + 1; right && i <= 6; ++i) right = row[i].m_nColor == 12;
-      if (left && !sink.want_castle(sq, sq - 2)) left = false;
-      if (right && !sink.want_castle(sq, sq + 2)) right = false;
       if (!left && !right) break;
       if (attacks_king(e, 6 - col)) break;
       if (left) sink.emit(sq, sq - 2, 14);

@@ -51,8 +51,6 @@ struct SortedSink {
       special[j] = m;
     }
   }
-  bool want_castle(int, int) const { return true; }
-  bool stop() const { return false; }
   int finish() {
     MMove* out = captures + nCaptures;
     std::memcpy(out, quiet, sizeof(MMove) * nQuiet);
