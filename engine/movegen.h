@@ -1,8 +1,8 @@
 #pragma once
 // Engine internals shared by the engine's own files: square tables, the move
-// generator (one template, so that move lists and leaf scoring share the
-// generation order without building lists at the leaves), make/unmake and the
-// evaluation terms. Squares are y * 8 + x.
+// generator (one template for every kind of move list), make/unmake, the
+// evaluation terms and the leaf scorer, which walks the same moves without
+// listing them. Squares are y * 8 + x.
 #include <climits>
 #include <cstdint>
 
