@@ -295,8 +295,8 @@ def place(piece_big, w, h, margin_bottom):
     return out
 
 
-def staunton_piece(set_index, black, kind, w, h, seed):
-    margin = base_margin(set_index, h)
+def staunton_piece(set_index, black, kind, w, h, seed, margin=None):
+    margin = base_margin(set_index, h) if margin is None else margin
     bw, bh = w * S, (h - margin) * S
     ow = max(4, int(bw * 0.035))
     inner_w, inner_h = bw - 2 * ow, bh - 2 * ow

@@ -345,9 +345,9 @@ def result(w, h, opt, state):
         icons.trophy_icon(im, (w / 2, h * 0.3), h * 0.5)
         ribbon_col = "red"
     elif text == "YOU LOSE":
-        king = pieces.staunton_piece(0, 1, "king", int(h * 0.26), int(h * 0.56), 5)
+        king = pieces.staunton_piece(0, 1, "king", int(h * 0.24), int(h * 0.54), 5, margin=1)
         king = king.rotate(-78, resample=Image.BICUBIC, expand=True)  # the fallen king
-        im.alpha_composite(king, (int(w / 2 - king.width / 2), int(h * 0.3 - king.height / 2)))
+        im.alpha_composite(king, (int(w / 2 - king.width / 2), int(h * 0.34 - king.height / 2)))
         ribbon_col = "grey"
     else:
         icons.versus(im, (w / 2, h * 0.3), h * 0.5)
