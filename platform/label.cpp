@@ -217,6 +217,14 @@ std::vector<std::vector<char32_t>> wrap(Shaper& sh, const std::vector<char32_t>&
     return out;
 }
 
+float frameScale() {
+    View* v = Director::getInstance()->getView();
+    if (!v) return 1;
+    const Size f = v->frameSize(), d = v->getDesignResolutionSize();
+    if (d.height <= 0 || d.width <= 0) return 1;
+    return std::clamp(std::min(f.width / d.width, f.height / d.height), 1.0f, 4.0f);
+}
+
 } // namespace
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
@@ -265,7 +273,11 @@ void Label::layout() {
         rendered_->release();
         rendered_ = nullptr;
     }
-    const int px = std::max(1, int(std::lround(fontSize_)));
+    // Text is drawn at the frame's resolution when that is finer than the
+    // design's, so a large window keeps it sharp; sizes stay in points.
+    const float scale = frameScale();
+    renderScale_ = scale;
+    const int px = std::max(1, int(std::lround(fontSize_ * scale)));
     Shaper sh{fontChain(font_, px)};
     missing_ = 0;
     if (sh.chain.empty()) {
@@ -280,7 +292,7 @@ void Label::layout() {
     }
     std::vector<Line> lines;
     for (auto& p : paras)
-        for (auto& l : wrap(sh, p, int(dimensions_.width))) lines.push_back(sh.shape(l, true));
+        for (auto& l : wrap(sh, p, int(dimensions_.width * scale))) lines.push_back(sh.shape(l, true));
     missing_ = sh.missing;
 
     int textW = 0, textH = 0;
@@ -288,9 +300,10 @@ void Label::layout() {
         textW = std::max(textW, l.width);
         textH += l.height;
     }
-    const int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : textW;
-    const int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : textH;
-    setContentSize(Size(float(boxW), float(boxH)));
+    const int boxW = dimensions_.width > 0 ? int(std::ceil(dimensions_.width * scale)) : textW;
+    const int boxH = dimensions_.height > 0 ? int(std::ceil(dimensions_.height * scale)) : textH;
+    setContentSize(Size(dimensions_.width > 0 ? dimensions_.width : float(boxW) / scale,
+                        dimensions_.height > 0 ? dimensions_.height : float(boxH) / scale));
     if (text_.empty() || boxW <= 0 || boxH <= 0) return;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -317,6 +330,7 @@ void Label::layout() {
 }
 
 void Label::draw(Renderer& r, const Transform& world) {
+    if (std::abs(frameScale() - renderScale_) > 0.05f) layout();  // the window was resized
     if (!rendered_) return;
     const Color3B& c = getColor();
     const Color4B m(uint8_t(textColor_.r * c.r / 255), uint8_t(textColor_.g * c.g / 255),

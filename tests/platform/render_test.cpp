@@ -120,3 +120,17 @@ TEST_F(PlatformTest, ASmallerFrameStretchesTheDesignAreaToFit) {
     Director::getInstance()->purge();
     Director::getInstance()->setView(createHeadlessView(640, 960));
 }
+
+TEST_F(PlatformTest, TextKeepsItsSizeInPointsOnAFinerFrame) {
+    const Size atDesign = Label::createWithSystemFont("게임을 종료 quit?", "Arial", 30)->getContentSize();
+    const Size boxed = Label::createWithSystemFont("one two three four", "Arial", 24, Size(130, 0))->getContentSize();
+    Director::getInstance()->setView(createHeadlessView(1280, 1920));
+    Director::getInstance()->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+    const Size fine = Label::createWithSystemFont("게임을 종료 quit?", "Arial", 30)->getContentSize();
+    EXPECT_NEAR(fine.width, atDesign.width, atDesign.width * 0.03);  // hinting differs a little
+    EXPECT_NEAR(fine.height, atDesign.height, 2);
+    const Size fineBoxed = Label::createWithSystemFont("one two three four", "Arial", 24, Size(130, 0))->getContentSize();
+    EXPECT_EQ(fineBoxed.width, 130);
+    EXPECT_NEAR(fineBoxed.height, boxed.height, 2);  // wraps at the same words
+    Director::getInstance()->setView(createHeadlessView(640, 960));
+}
