@@ -11,15 +11,11 @@
 
 namespace {
 constexpr int kTagPromotion = 5;
-}
+// English, Korean, Japanese.
+const char* const kPromotionTitle[3] = {"Select Stone", "원하는 말을 선택하세요.", "コマを選んでください。"};
+}  // namespace
 
-std::string ChessGame::strPromotionTitle() {
-  switch (m_nCountry) {
-    case 1: return "원하는 말을 선택하세요.";
-    case 2: return "コマを選んでください。";
-    default: return "Select Stone";
-  }
-}
+std::string ChessGame::strPromotionTitle() { return kPromotionTitle[countryIndex()]; }
 
 void ChessGame::setPromotion() {
   m_bPopup = 1;

@@ -47,6 +47,10 @@ TEST_F(MatchTest, PracticeAsWhiteSelectMoveAndTheComputerAnswers) {
   EXPECT_FLOAT_EQ(g->m_pLastMark->getPositionY() - driver_->centre().y, 268 - 74 * 4);
   EXPECT_GE(countEffects("snd/move.ogg"), 1);
 
+  // Taps on the computer's turn do nothing.
+  tap(sq("d2"));
+  EXPECT_FALSE(m_bSelected);
+
   // The search ends on the worker; the next one-second tick shows the move.
   ASSERT_TRUE(waitForSearch());
   EXPECT_EQ(R_GN, 1);
@@ -210,6 +214,15 @@ TEST_F(MatchTest, EnPassantCastlingAndPromotionByTouch) {
   EXPECT_EQ(countEffects("snd/promotion.ogg"), 1);
   EXPECT_EQ(g->m_nPromoteCount, 1);
   EXPECT_EQ(m_curturn, 1);
+  m_nCountry = 2;
+  Label* title = nullptr;
+  for (Node* n : popup->getChildren())
+    if (auto* l = dynamic_cast<Label*>(n)) title = l;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "Select Stone");
+  EXPECT_EQ(g->strPromotionTitle(), "コマを選んでください。");
+  m_nCountry = 0;
+  shot("promotion");
   // The board ignores taps while the choice is open.
   tap(sq("a7"));
   EXPECT_FALSE(m_bSelected);
@@ -355,7 +368,17 @@ TEST_F(MatchTest, CheckmatePulsesStopsTheClockAndTheNextTapEnds) {
 TEST_F(MatchTest, StalemateEndsDrawn) {
   m_nSelectedMenu = 2;
   ChessGame* g = start();
-  play("e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6");
+  play("e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6");
+  Audio::getInstance()->clearLog();
+  move("c7", "d7");  // check
+  ASSERT_NE(g->getChildByTag(2), nullptr);
+  EXPECT_TRUE(g->m_bInCheck);
+  EXPECT_EQ(g->m_nCheckCount, 1);
+  EXPECT_EQ(countEffects("snd/check.ogg"), 1);
+  driver_->wait(1.1);
+  EXPECT_EQ(g->getChildByTag(2), nullptr);
+  play("e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6");
+  EXPECT_EQ(g->m_nCheckCount, 1);  // black's checks count for nobody's box
   EXPECT_EQ(g->getChildByTag(7), nullptr);
   move("c8", "e6");
   ASSERT_NE(g->getChildByTag(7), nullptr);
@@ -460,6 +483,75 @@ TEST_F(MatchTest, LayoutOfTheSecondPlayerBoxes) {
   EXPECT_EQ(d.find("game/1p_box1.png"), std::string::npos);
   EXPECT_FLOAT_EQ(g->m_pTurnMark->getPositionX() - driver_->centre().x, 274);
   EXPECT_TRUE(ChessGame::computerThinking());
+}
+
+TEST_F(MatchTest, AFullRecordStopsGrowingButMovesGoOn) {
+  m_nSelectedMenu = 2;
+  // 202 entries that replay as nothing (kind 15), all different.
+  for (int i = 0; i < kGiboMaxMoves; ++i) {
+    R_GX[i] = static_cast<signed char>(i % 78);
+    R_GY[i] = static_cast<signed char>(i / 78);
+    R_GS[i] = 15;
+  }
+  R_GN = kGiboMaxMoves;
+  ChessGame* g = resume(1);
+  move("e2", "e4");
+  EXPECT_EQ(R_GN, kGiboMaxMoves);
+  EXPECT_EQ(mChess.get_type(4, 4), 5);
+  EXPECT_EQ(m_curturn, 2);
+  move("e7", "e5");
+  EXPECT_EQ(mChess.get_type(3, 4), 11);
+  EXPECT_EQ(R_GS[kGiboMaxMoves - 1], 15);
+  EXPECT_FALSE(g->m_bPopup);
+}
+
+TEST_F(MatchTest, ChessSetsDrawTheirOwnPieceSizesAndHeights) {
+  const struct {
+    int set;
+    int y;          // piece centre of row 0 above the screen centre
+    int wRookW, wRookH, bRookW;
+  } cases[] = {{0, 290, 61, 104, 61}, {3, 265, 68, 68, 69}, {6, 290, 62, 112, 62}};
+  for (const auto& c : cases) {
+    m_nEquipChessman = c.set;
+    ChessGame* g = start();
+    Sprite* whiteRook = g->m_pSquare[7][0];
+    Sprite* blackRook = g->m_pSquare[0][0];
+    EXPECT_EQ(whiteRook->getTextureRect(), Rect(0, 0, c.wRookW, c.wRookH)) << "set " << c.set;
+    EXPECT_FLOAT_EQ(blackRook->getTextureRect().size.width, c.bRookW) << "set " << c.set;
+    EXPECT_FLOAT_EQ(blackRook->getPositionY() - driver_->centre().y, c.y) << "set " << c.set;
+    EXPECT_FLOAT_EQ(whiteRook->getPositionY() - driver_->centre().y, c.y - 74 * 7) << "set " << c.set;
+    char file[32];
+    std::snprintf(file, sizeof file, "chessman/%d_3.png", 2 * c.set + 2);
+    EXPECT_EQ(blackRook->getTexture()->getPath().find(file) != std::string::npos, true) << file;
+  }
+}
+
+TEST_F(MatchTest, OnlineBuildsWithoutWorkerAndWaitsForTheStart) {
+  m_nSelectedMenu = 0;
+  ex_nMyPiece = 6;
+  m_nMyChar = 0;
+  m_nEnemyChar = 0;
+  ChessGame* g = start();
+  EXPECT_FALSE(g->m_hThread.joinable());
+  EXPECT_EQ(m_uStone, 6);
+  EXPECT_EQ(m_curturn, 2);
+  EXPECT_EQ(g->m_pGameTimeLabel, nullptr);
+  EXPECT_EQ(g->m_pSecondLabel->getString(), "60");
+  EXPECT_FALSE(g->m_pTouchListener->isEnabled());
+  // Black's plate and portrait go on the right.
+  const float cx = driver_->centre().x;
+  EXPECT_FLOAT_EQ(g->m_pUserLabel->getPositionX() - cx, 275);
+  EXPECT_FLOAT_EQ(g->m_pOpponentLabel->getPositionX() - cx, -250);
+  EXPECT_GT(g->m_pMyPhoto->getPositionX(), cx);
+  EXPECT_LT(g->m_pEnemyPhoto->getPositionX(), cx);
+  const std::string d = driver_->dump();
+  EXPECT_NE(d.find("photo/p1.png"), std::string::npos);
+  EXPECT_NE(d.find("photo/p2.png"), std::string::npos);
+  // No game has started: the board ignores taps and nothing is asked of a computer.
+  driver_->wait(2.0);
+  tap(sq("e7"));
+  EXPECT_FALSE(m_bSelected);
+  EXPECT_FALSE(ChessGame::computerThinking());
 }
 
 }  // namespace

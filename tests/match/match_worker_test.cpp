@@ -50,8 +50,11 @@ TEST_F(MatchTest, BackgroundDuringTheSearchOpensTheMenuAndTheMoveStillArrives) {
   ASSERT_NE(g->getChildByTag(0), nullptr);
   EXPECT_TRUE(g->m_bPopup);
   EXPECT_TRUE(g->m_bStopClock);
+  EXPECT_TRUE(g->m_pThinking->isVisible());
+  shot("menu-while-thinking");
   ASSERT_TRUE(driver_->waitComputer());
   EXPECT_EQ(R_GN, 2);
+  EXPECT_FALSE(g->m_pThinking->isVisible());
   // Behind the menu the clock stays stopped.
   const std::string mainTime = g->m_pGameTimeLabel->getString();
   driver_->wait(3.0);
