@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +28,8 @@ CliRun run(const std::vector<std::string>& args) {
     cmd += ' ';
     cmd += quote(a);
   }
-  const std::string errFile = ::testing::TempDir() + "vellumor_engine_cli_err.txt";
+  // One file per process: ctest runs the cases of this suite side by side.
+  const std::string errFile = ::testing::TempDir() + "vellumor_engine_cli_err_" + std::to_string(getpid()) + ".txt";
   cmd += " 2>";
   cmd += quote(errFile);
   CliRun r{-1, "", ""};
@@ -42,6 +44,7 @@ CliRun run(const std::vector<std::string>& args) {
   std::stringstream ss;
   ss << e.rdbuf();
   r.err = ss.str();
+  std::remove(errFile.c_str());
   return r;
 }
 
