@@ -100,9 +100,11 @@ def item_button(w, h, opt, state):
     dy = 2 * w / 176 if state == "pressed" else 0
     D.draw_text(im, opt["text"], (w / 2, h * 0.33 + dy), w * 0.8, h * 0.34, int(h * 0.3), WHITE,
                 stroke=max(1, int(h / 40)), stroke_fill=(30, 30, 30))
-    d = ImageDraw.Draw(im, "RGBA")
-    d.rounded_rectangle((w * 0.1, h * 0.55 + dy, w * 0.9, h * 0.85 + dy), radius=h * 0.1, fill=(0, 0, 0, 70))
-    return im
+    # a darker well for the price the game writes at (0, -16)
+    well = D.canvas(w, h)
+    ImageDraw.Draw(well).rounded_rectangle((w * 0.1, h * 0.55 + dy, w * 0.9, h * 0.85 + dy), radius=h * 0.1,
+                                           fill=(0, 0, 0, 90))
+    return Image.alpha_composite(im, well)
 
 
 def panel(w, h, opt, state):
@@ -243,8 +245,11 @@ def ad_space(w, h, opt, state):
 
 
 def spinner(w, h, opt, state):
-    im = D.canvas(w, h)
-    d = ImageDraw.Draw(im)
+    disc = D.canvas(w, h)
+    # a dark disc keeps the spokes visible over light squares
+    ImageDraw.Draw(disc).ellipse((1, 1, w - 2, h - 2), fill=(20, 14, 10, 150))
+    spokes = D.canvas(w, h)
+    d = ImageDraw.Draw(spokes)
     n = 12
     for i in range(n):
         a = 2 * math.pi * i / n
@@ -253,7 +258,7 @@ def spinner(w, h, opt, state):
         d.line([(w / 2 + r0 * math.cos(a), h / 2 + r0 * math.sin(a)),
                 (w / 2 + r1 * math.cos(a), h / 2 + r1 * math.sin(a))], fill=(255, 255, 255, alpha),
                width=max(3, int(w * 0.08)))
-    return im
+    return Image.alpha_composite(disc, spokes)
 
 
 def wordart(w, h, opt, state):
