@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 
+#include <cstdio>
+
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/launch.h"
@@ -39,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     vp::FileUtils* files = vp::FileUtils::getInstance();
     const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
     dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
+    if (dataDir_.empty()) std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
     setWritablePath(dataDir_);
     launchDataSteps();
 

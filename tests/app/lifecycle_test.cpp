@@ -177,3 +177,12 @@ TEST_F(LifecycleTest, TheExecutableRunsScriptsAndNamesTheLineItCannotRead) {
     EXPECT_EQ(runVellumor("--bogus", err), 2);
     EXPECT_NE(err.find("unknown option --bogus"), std::string::npos) << err;
 }
+
+TEST_F(LifecycleTest, AnUnusableDataFolderStillStartsTheGameOnItsDefaults) {
+    AppDelegate blocked("/proc/vellumor-cannot-be-here/data");
+    ASSERT_TRUE(blocked.applicationDidFinishLaunching());
+    EXPECT_EQ(blocked.dataDir(), "");
+    EXPECT_EQ(m_nRing, 3000);
+    EXPECT_NE(vp::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_FALSE(fs::exists("/proc/vellumor-cannot-be-here"));
+}
