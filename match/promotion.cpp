@@ -86,7 +86,9 @@ void ChessGame::promotionCallback(Ref* sender) {
 }
 
 void ChessGame::removePromotion() {
-  m_bPopup = 0;
+  // The computer may promote behind the menu opened while it thought; the
+  // menu still holds the board.
+  m_bPopup = getChildByTag(0) ? 1 : 0;
   removeChildByTag(kTagPromotion);
   m_bMyMove = 0;
 }

@@ -135,6 +135,7 @@ TEST_F(MatchTest, PracticeAsBlackTheComputerMovesFirst) {
   // The player's box is the second-player one with white counters.
   EXPECT_EQ(g->m_pMyCount[0]->getTextColor(), Color4B::WHITE);
   EXPECT_EQ(g->m_pEnemyCount[0]->getTextColor(), Color4B::BLACK);
+  shot("black-thinking");
   ASSERT_TRUE(driver_->waitComputer());
   EXPECT_EQ(R_GN, 1);
   EXPECT_EQ(m_curturn, 1);

@@ -70,6 +70,25 @@ TEST_F(MatchTest, BackgroundDuringTheSearchOpensTheMenuAndTheMoveStillArrives) {
   EXPECT_EQ(R_GN, 4);
 }
 
+TEST_F(MatchTest, AComputerPromotionBehindTheMenuLeavesTheMenuInCharge) {
+  // Black's pawn on b2 promotes whatever the computer plays.
+  m_nDiff = 0;
+  setRecord({"b1c3", "a7b2"});
+  ChessGame* g = resume(2);
+  NotificationCenter::getInstance()->postNotification("gameinmenu");
+  ASSERT_TRUE(driver_->waitComputer());
+  ASSERT_EQ(R_GN, 3);
+  EXPECT_EQ(mChess.get_color(7, R_GX[2] / 10), 6);
+  EXPECT_NE(g->getChildByTag(0), nullptr);
+  EXPECT_EQ(g->getChildByTag(5), nullptr);
+  EXPECT_TRUE(g->m_bPopup);
+  tap(sq("e2"));
+  EXPECT_FALSE(m_bSelected);
+  driver_->back();
+  tap(sq("e2"));
+  EXPECT_TRUE(m_bSelected);
+}
+
 TEST_F(MatchTest, LeavingDuringTheSearchWaitsForItAndDropsTheMove) {
   m_nPracticeDiff = 4;
   start();
