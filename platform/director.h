@@ -1,7 +1,7 @@
 // The director runs one scene at a time on a design resolution of 640 x 960
 // points stretched to the view (exact fit), and the frame loop at 60 frames a
-// second. Scene changes take effect at the start of the next frame, so a
-// button may replace its own scene safely.
+// second. A scene change takes effect once the current event or callback has
+// returned, so a button may replace its own scene safely.
 #pragma once
 #include <cstdint>
 #include <memory>
