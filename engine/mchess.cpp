@@ -87,14 +87,18 @@ void MChess::put_stone(int fromY, int fromX, int toY, int toX, int kind) {
     m_pan[fromY][toX].set(12, 12);
   } else if (kind == 14) {
     if (fromX < toX) {
-      if (toX - 1 >= 0) m_pan[fromY][toX - 1] = m_pan[fromY][7];
+      m_pan[fromY][toX - 1] = m_pan[fromY][7];
       m_pan[fromY][7].set(12, 12);
     } else {
       if (toX + 1 <= 7) m_pan[fromY][toX + 1] = m_pan[fromY][0];
       m_pan[fromY][0].set(12, 12);
     }
   } else if (kind != 12) {
-    m_pan[toY][toX].m_nType = kind;
+    // A promotion: the piece keeps its colour. A damaged record may name a
+    // piece of the other colour or promote an empty square; the square must
+    // stay a consistent piece, or making and unmaking moves would change it.
+    MStone& to = m_pan[toY][toX];
+    if (to.m_nColor == 0 || to.m_nColor == 6) to.m_nType = to.m_nColor + kind % 6;
   }
   std::memcpy(m_dpan, m_pan, sizeof m_pan);
 }

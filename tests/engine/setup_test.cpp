@@ -132,14 +132,17 @@ TEST(Setup, DamagedRecordsNeverBreakTheEngine) {
       EXPECT_LE(mChess.find_allmove(list, 0, step % 100 ? 0 : 6), 256);
       mChess.set_result();
       mChess.m_nLeafPly = 5;
+      const std::string before = board_text(MChess::m_pan);
       mChess.get_max(6, -99999, 99999, 0);
+      EXPECT_EQ(board_text(MChess::m_pan), before) << "the search gives the board back";
     }
   }
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       const int t = MChess::m_pan[y][x].m_nType, c = MChess::m_pan[y][x].m_nColor;
-      EXPECT_TRUE(t >= 0 && t <= 12) << t;
-      EXPECT_TRUE(c == 0 || c == 6 || c == 12) << c;
+      // Empty, or a piece whose code matches its colour.
+      EXPECT_TRUE((t == 12 && c == 12) || (t >= 0 && t < 6 && c == 0) || (t >= 6 && t < 12 && c == 6))
+          << y << "," << x << ": " << t << "/" << c;
     }
   }
 }
