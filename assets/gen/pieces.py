@@ -224,9 +224,9 @@ def material(set_index, black, w, h, seed):
         return im, (20, 22, 24) if black else (92, 88, 82)
     if set_index == 1:  # silver for white, gold for black
         if black:
-            im = lit((222, 158, 24), w, h, 0.32, -0.55)
+            im = lit((206, 142, 18), w, h, 0.3, -0.6)
             return im, (96, 56, 4)
-        im = lit((196, 204, 218), w, h, 0.55, -0.55)
+        im = lit((214, 222, 234), w, h, 0.6, -0.45)
         return im, (64, 70, 84)
     if set_index == 4:  # crystal: clear ice-blue and smoky violet glass
         if black:
@@ -365,9 +365,10 @@ def doll_piece(black, kind, w, h, seed):
     margin = base_margin(2, h)
     bw, bh = w * S, (h - margin) * S
     im = Image.new("RGBA", (bw, bh), (0, 0, 0, 0))
-    body_col = (40, 62, 150) if black else (210, 44, 40)
-    trim = (248, 200, 70)
-    edge = (20, 24, 60) if black else (100, 16, 14)
+    # the light side wears ivory with red flowers, the dark side deep blue
+    body_col = (34, 46, 124) if black else (246, 232, 204)
+    trim = (248, 200, 70) if black else (210, 44, 40)
+    edge = (14, 18, 56) if black else (120, 30, 24)
     ow = max(4, int(bw * 0.035))
     iw, ih = bw - 2 * ow, bh - 2 * ow
     mask = Image.new("L", (bw, bh), 0)
@@ -396,11 +397,11 @@ def doll_piece(black, kind, w, h, seed):
           width=max(2, S))
     # apron with the piece's emblem so every doll tells its rank at a glance
     ay0 = body_top + ih * 0.08
-    d.ellipse((bw * 0.18, ay0, bw * 0.82, ow + ih - ih * 0.04), fill=(250, 240, 214), outline=trim,
-              width=max(3, int(S * 1.5)))
+    d.ellipse((bw * 0.18, ay0, bw * 0.82, ow + ih - ih * 0.04), fill=(210, 216, 236) if black else (255, 250, 240),
+              outline=trim, width=max(3, int(S * 1.5)))
     g = D.fit_mask(D.glyph_mask(GLYPHS[kind], 400), bw * 0.46, (ow + ih - ay0) * 0.62)
     gx, gy = int(bw / 2 - g.width / 2), int((ay0 + ow + ih) / 2 - g.height / 2)
-    D.fill_mask(im, g, edge if not black else (30, 40, 110), (gx, gy))
+    D.fill_mask(im, g, (170, 30, 30) if not black else (20, 28, 90), (gx, gy))
     # flowers on the shawl
     for fx in (0.2, 0.8):
         cx, cy, r = bw * fx, body_top + ih * 0.03, bw * 0.06

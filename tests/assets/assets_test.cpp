@@ -501,6 +501,28 @@ TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
     }
 }
 
+// The two sides of every set are told apart at a glance: the light side is clearly lighter.
+TEST(AssetPieces, LightSideIsClearlyLighterInEverySet) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    auto meanLum = [](int file) {
+        double sum = 0, n = 0;
+        for (int t = 1; t <= 6; ++t) {
+            const Pixels px = load("chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png");
+            for (int y = 0; y < px.h; ++y)
+                for (int x = 0; x < px.w; ++x)
+                    if (px.at(x, y)[3] > 200) {
+                        sum += px.lum(x, y);
+                        n += 1;
+                    }
+        }
+        return n > 0 ? sum / n : -1.0;
+    };
+    for (int set = 0; set < 8; ++set) {
+        const double light = meanLum(2 * set + 1), dark = meanLum(2 * set + 2);
+        EXPECT_GT(light - dark, 35.0) << "set " << set << ": " << light << " vs " << dark;
+    }
+}
+
 // The 8 x 8 squares lie exactly under the touch rectangles when the board is drawn
 // centred at (cx, cy - 12): column c from x = -291 + 73c, row r from y = 304 - 74r down.
 TEST(AssetBoards, SquaresLineUpWithTheTouchGrid) {
