@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/globals.h"
 #include "core/globals_table.h"
 #include "core/paths.h"

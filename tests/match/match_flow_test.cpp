@@ -524,6 +524,7 @@ TEST_F(MatchTest, ChessSetsDrawTheirOwnPieceSizesAndHeights) {
     char file[32];
     std::snprintf(file, sizeof file, "chessman/%d_3.png", 2 * c.set + 2);
     EXPECT_EQ(blackRook->getTexture()->getPath().find(file) != std::string::npos, true) << file;
+    shot("set" + std::to_string(c.set));
   }
 }
 
