@@ -291,6 +291,23 @@ TEST(AssetManifest, EveryListedFileExistsWithItsFormat) {
     }
 }
 
+// Each localised image exists in the three language folders, with its own words.
+TEST(AssetManifest, LocalisedImagesDifferByLanguage) {
+    int localisedCount = 0;
+    for (const auto& name : manifest()) {
+        if (name.find("/us/") == std::string::npos) continue;
+        ++localisedCount;
+        const auto names = localised(name);
+        for (const auto& n : names) EXPECT_EQ(manifest().count(n), 1u) << n;
+        const std::string us = readFile(kRes + "/" + names[0]);
+        EXPECT_NE(us, readFile(kRes + "/" + names[1])) << names[1] << " is the English image";
+        EXPECT_NE(us, readFile(kRes + "/" + names[2])) << names[2] << " is the English image";
+        const PngSize a = pngSize(names[0]), b = pngSize(names[1]), c = pngSize(names[2]);
+        EXPECT_TRUE(a.w == b.w && a.h == b.h && a.w == c.w && a.h == c.h) << name << ": sizes differ by language";
+    }
+    EXPECT_GT(localisedCount, 0);
+}
+
 TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
     const std::string src = R"(
         // "menu/comment_only.png" in a comment is not a request
