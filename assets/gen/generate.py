@@ -128,11 +128,16 @@ def main():
         jobs = [j for j in jobs if a.only in (j[1][0] if j[0] == "image" else "snd/%s.ogg" % j[1][0])]
     # slow jobs first so the pool ends together
     jobs.sort(key=lambda j: 0 if j[0] == "sound" or j[1][2] in ("board", "shop_board") else 1)
-    names = []
+    names = None
     if a.jobs > 1:
-        with multiprocessing.Pool(a.jobs) as pool:
-            names = list(pool.imap_unordered(run_job, jobs))
-    else:
+        try:
+            pool = multiprocessing.Pool(a.jobs)
+        except OSError as e:  # no shared memory for the pool's locks: draw in this process
+            print("warning: drawing in one process (%s)" % e)
+        else:
+            with pool:
+                names = list(pool.imap_unordered(run_job, jobs))
+    if names is None:
         names = [run_job(j) for j in jobs]
     if a.only:
         print("generated %d files" % len(names))
