@@ -506,25 +506,48 @@ def vs_mark(w, h, opt, state):
     return im
 
 
+def _leaf(d, cx, cy, length, width, angle, fill):
+    pts = []
+    for k in range(16):
+        t = 2 * math.pi * k / 16
+        x, y = math.cos(t) * length / 2, math.sin(t) * width / 2
+        pts.append((cx + x * math.cos(angle) - y * math.sin(angle), cy + x * math.sin(angle) + y * math.cos(angle)))
+    d.polygon(pts, fill=fill)
+
+
 def champion_panel(w, h, opt, state):
+    """Trophy at (-13, +90), portrait at (-13, -56) in a laurel, prize text at (0, -150)."""
     im = D.canvas(w, h)
     glow = D.radial(w, h, (255, 220, 120, 230), (120, 60, 20, 0), 0.5, 0.45, 0.55)
     im = Image.alpha_composite(im, glow)
-    d = ImageDraw.Draw(im)
+    panel_layer = D.canvas(w, h)
+    d = ImageDraw.Draw(panel_layer)
     s = w / 420.0
-    d.rounded_rectangle((w * 0.08, h * 0.06, w * 0.92, h * 0.94), radius=w * 0.08, fill=(60, 30, 16, 220),
+    d.rounded_rectangle((w * 0.08, h * 0.07, w * 0.92, h * 0.95), radius=w * 0.08, fill=(60, 30, 16, 225),
                         outline=D.GOLD, width=max(3, int(5 * s)))
+    im = Image.alpha_composite(im, panel_layer)
+    d = ImageDraw.Draw(im)
     for k in range(12):
         a = 2 * math.pi * k / 12
-        d.polygon(D.star_points(w / 2 + math.cos(a) * w * 0.36, h * 0.45 + math.sin(a) * h * 0.36, 9 * s, 3 * s),
+        if math.sin(a) > 0.6:
+            continue  # keep the bottom clear for the prize text
+        d.polygon(D.star_points(w / 2 + math.cos(a) * w * 0.34, h * 0.5 + math.sin(a) * h * 0.34, 8 * s, 3 * s),
                   fill=(255, 230, 120))
-    D.draw_text(im, "CHAMPION", (w / 2, h * 0.16), w * 0.7, h * 0.1, int(h * 0.08), D.GOLD, path=D.SERIF_BOLD)
-    # laurel under the portrait at (-13, -56)
+    # the title on a ribbon across the top edge
+    rb = (w * 0.2, 0, w * 0.8, h * 0.12)
+    d.rounded_rectangle(rb, radius=h * 0.03, fill=(190, 40, 40), outline=D.GOLD, width=max(2, int(3 * s)))
+    D.draw_text(im, "CHAMPION", (w / 2, h * 0.06), w * 0.5, h * 0.09, int(h * 0.075), (255, 240, 200),
+                path=D.SERIF_BOLD)
+    # laurel round the portrait at (-13, -56)
+    pcx, pcy = w / 2 - 13 * s, h / 2 + 56 * s
     for side in (-1, 1):
-        for k in range(5):
-            x = w / 2 - 13 * s + side * (40 + 6 * k) * s
-            y = h / 2 + 56 * s + 30 * s - k * 14 * s
-            d.ellipse((x - 7 * s, y - 12 * s, x + 7 * s, y + 12 * s), fill=(120, 170, 60))
+        for k in range(7):
+            t = math.radians(100 + k * 21)  # from the bottom up the left side (y down)
+            if side > 0:
+                t = math.pi - t
+            x, y = pcx + 56 * s * math.cos(t), pcy + 56 * s * math.sin(t)
+            # along the branch, tilted outwards
+            _leaf(d, x, y, 24 * s, 10 * s, t + math.pi / 2 + side * 0.5, (110, 170, 60))
     return im
 
 
