@@ -401,11 +401,14 @@ def tournament_card(w, h, opt, state):
     d = ImageDraw.Draw(im)
     # the carousel sits at +93 from this frame's centre
     d.rounded_rectangle((cx - 290 * s, cy - 170 * s, cx + 290 * s, cy - 5 * s), radius=14 * s, fill=(92, 62, 40))
-    rows = [(-50, "\u2605"), (-82, "\u265a"), (-114, "\u2191"), (-146, "\u25ce")]
+    rows = [(-50, "\u2605"), (-82, "\u265a"), (-114, "\u2191"), (-146, None)]
     for dy, ch in rows:
         y = cy - dy * s
         d.rounded_rectangle((cx - 250 * s, y - 14 * s, cx + 280 * s, y + 14 * s), radius=6 * s, fill=(236, 220, 186))
-        D.paste_glyph(im, ch, (cx - 228 * s, y), 22 * s, 22 * s, D.RIM, D.SYMBOLS)
+        if ch:
+            D.paste_glyph(im, ch, (cx - 228 * s, y), 22 * s, 22 * s, D.RIM, D.SYMBOLS)
+        else:
+            icons.ring(im, (cx - 228 * s, y), 28 * s)
     return im
 
 
@@ -559,7 +562,7 @@ def practice_panel(w, h, opt, state):
     d = ImageDraw.Draw(im)
     d.rounded_rectangle((cx - 285 * s, cy - 75 * s - 70 * s, cx + 285 * s, cy - 75 * s + 70 * s), radius=14 * s,
                         fill=(236, 220, 186))
-    icons.target(im, (cx, cy - 172 * s), 40 * s)
+    icons.target(im, (cx, cy - 176 * s), 44 * s)
     for i, (x, ch, col, ol) in enumerate(((-66, "\u265a", (250, 250, 250), (30, 30, 30)),
                                           (179, "\u265a", (30, 30, 30), None))):
         bx, by = cx + x * s, cy + 132 * s
