@@ -308,6 +308,16 @@ TEST(AssetManifest, LocalisedImagesDifferByLanguage) {
     EXPECT_GT(localisedCount, 0);
 }
 
+// Portraits, trophies, boards, chess sets, buttons: every image is its own picture.
+TEST(AssetManifest, NoTwoImagesAreTheSame) {
+    std::map<std::string, std::string> seen;
+    for (const auto& name : manifest()) {
+        if (!name.ends_with(".png")) continue;
+        const auto [it, fresh] = seen.emplace(readFile(kRes + "/" + name), name);
+        EXPECT_TRUE(fresh) << name << " is the same image as " << it->second;
+    }
+}
+
 TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
     const std::string src = R"(
         // "menu/comment_only.png" in a comment is not a request
