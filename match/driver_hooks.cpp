@@ -186,6 +186,8 @@ std::string playMove() {
   ChessGame* g = runningMatch();
   if (!g) return "play-move: no match on screen";
   if (g->m_pNextScene) return "play-move: the match is leaving";
+  // The engine belongs to the worker while it searches.
+  if (ChessGame::computerThinking()) return "play-move: the computer is thinking";
   // A finished game takes no more moves; scripts check its length at the end.
   if (gameOver(g)) return "";
   if (!m_bPtop && m_curturn == 2) return "play-move: the computer is to move";

@@ -17,6 +17,8 @@ void ChessGame::onTouchMoved(Touch*, Event*) {}
 
 void ChessGame::onTouchEnded(Touch* touch, Event*) {
   if (m_bPopup || m_pNextScene) return;
+  // While the worker searches, the engine is its own: not even its report is read.
+  if (computerThinking()) return;
   if (mChess.m_bCheckMate) {
     removeCheckMate();
     return;
