@@ -158,8 +158,17 @@ def bar(w, h, opt, state):
     pieces.grain(im, 11 if opt["side"] == "top" else 12, (30, 18, 8), 70, max(6, w // 50))
     d = ImageDraw.Draw(im)
     lw = max(2, h // 40)
-    y = h - lw * 2 if opt["side"] == "top" else lw
+    top = opt["side"] == "top"
+    y = h - lw * 2 if top else lw
     d.line([(0, y), (w, y)], fill=D.GOLD, width=lw)
+    d.line([(0, y + (-lw * 2 if top else lw * 2)), (w, y + (-lw * 2 if top else lw * 2))], fill=D.GOLD_DARK, width=1)
+    # brass studs along the gold edge
+    for k in range(9):
+        x = w * (0.5 + (k - 4) * 0.12)
+        sy = y - lw * 5 if top else y + lw * 5
+        r = lw * 1.6
+        d.ellipse((x - r, sy - r, x + r, sy + r), fill=D.GOLD_DARK)
+        d.ellipse((x - r * 0.6, sy - r * 0.7, x + r * 0.2, sy), fill=(250, 220, 140))
     return im
 
 
