@@ -154,11 +154,11 @@ class MatchTest : public ::testing::Test {
     }
     R_GN = static_cast<int>(entries.size());
   }
-  ChessGame* resume(int turn) {
-    m_uStone = 0;
-    m_eStone = 6;
+  ChessGame* resume(int turn, int bottom = 0) {
+    m_uStone = bottom;
+    m_eStone = 6 - bottom;
     m_curturn = turn;
-    m_curstone = turn == 1 ? 0 : 6;
+    m_curstone = turn == 1 ? bottom : 6 - bottom;
     m_bPtop = m_nSelectedMenu == 2;
     m_nGameTime = 900;
     m_bSelected = 0;

@@ -145,6 +145,26 @@ TEST_F(MatchTest, PracticeAsBlackTheComputerMovesFirst) {
   EXPECT_LT(R_GY[0] / 10, 4);
 }
 
+TEST_F(MatchTest, EachBoxCountsThePiecesItsSideTook) {
+  // Practice as black: black is at the bottom and its box counts white pieces.
+  m_nSelectedStone = 1;
+  // Raw squares, black at the bottom: a black pawn takes on (1, 0), then a
+  // white knight takes on (6, 7).
+  setRecord({"a2a7", "g8h2"});
+  ChessGame* g = resume(1, 6);
+  EXPECT_EQ(m_aCatched[5], 1);
+  EXPECT_EQ(m_aCatched[11], 1);
+  EXPECT_EQ(g->m_pMyCount[4]->getString(), "1");
+  EXPECT_EQ(g->m_pEnemyCount[4]->getString(), "1");
+  EXPECT_EQ(mChess.get_type(1, 0), 11);
+  // Practice as white: a black pawn taken by white shows in white's box only.
+  m_nSelectedStone = 0;
+  setRecord({"d2d7"});
+  g = resume(1, 0);
+  EXPECT_EQ(g->m_pMyCount[4]->getString(), "1");
+  EXPECT_EQ(g->m_pEnemyCount[4]->getString(), "0");
+}
+
 TEST_F(MatchTest, VsModeTwoPeopleAlternateWithoutComputerOrClock) {
   m_nSelectedStone = 1;  // left over from an earlier practice game as black
   m_nSelectedMenu = 2;
