@@ -60,11 +60,12 @@ void launchDataSteps() {
   rms_loadgiboinfo();
   for (int i = 0; i < kGiboSlots; ++i) rms_loadgibo(i);
   userNicknameRead();
-  // Nothing saves yet, so leftovers of an interrupted save can go.
+  dailyCheck();
+  // Every path is built by now and no save is under way, so leftovers of an
+  // interrupted save can go.
   for (const std::string* p : {&g_strChessData, &g_strDayTime, &g_strUsername, &g_strGiboInfoData})
     removeStaleTempFiles(*p);
   for (const std::string& p : g_strGiboData) removeStaleTempFiles(p);
-  dailyCheck();
   const int more = m_cMoreGame + 1;
   m_cMoreGame = static_cast<signed char>(more > 4 ? 5 : more);
   saveData();

@@ -451,3 +451,19 @@ TEST_F(ProfileTest, StartUpSurvivesEveryFileDamaged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save that died before its rename leaves "<file>.tmp.XXXXXX"; the next
+// start removes those of every player file, and nothing else.
+TEST_F(ProfileTest, StartUpRemovesLeftoversOfEveryPlayerFile) {
+  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat",
+                               "gone.dat",      "gtwo.dat",    "gthr.dat",     "gfor.dat",
+                               "gfiv.dat",      "gsix.dat"};
+  for (const char* f : files) writeFile(std::string(f) + ".tmp.Ab12Cd", Bytes{1, 2, 3});
+  writeFile("keep.tmp.Ab12Cd", Bytes{1});
+  freshStart();
+  EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "daytime.dat", "keep.tmp.Ab12Cd"}));
+}
+
+}  // namespace
