@@ -111,41 +111,42 @@ class ChessGame : public vp::Layer {
   float cy() const;
 
  public:
-  std::thread m_hThread;
-  vp::Sprite* m_pSquare[8][8] = {};
-  vp::Texture2D* m_pPieceTex[12] = {};
-  vp::Texture2D* m_pDieTex = nullptr;
-  vp::Sprite* m_pTurnMark = nullptr;
-  vp::Sprite* m_pLastMark = nullptr;
+  std::thread m_hThread;                  // the computer's worker; not joinable online
+  vp::Sprite* m_pSquare[8][8] = {};       // [row][column]: a piece, a highlight or nothing
+  vp::Texture2D* m_pPieceTex[12] = {};    // equipped set by piece code, held by the scene
+  vp::Texture2D* m_pDieTex = nullptr;     // danger mark, held by the scene
+  vp::Sprite* m_pTurnMark = nullptr;      // over the portrait of the side to move
+  vp::Sprite* m_pLastMark = nullptr;      // on the last move's destination
   vp::Sprite* m_pBoard = nullptr;
   vp::Menu* m_pMenuButton = nullptr;
-  vp::Label* m_pGameTimeLabel = nullptr;
-  vp::Label* m_pSecondLabel = nullptr;
-  vp::Label* m_pWaitLabel = nullptr;
-  vp::Label* m_pMyCount[5] = {};
-  vp::Label* m_pEnemyCount[5] = {};
-  vp::Sprite* m_pThinking = nullptr;
-  vp::Sprite* m_pTimeoutMark = nullptr;
-  vp::Label* m_pUserLabel = nullptr;
+  vp::Label* m_pGameTimeLabel = nullptr;  // main time; offline only
+  vp::Label* m_pSecondLabel = nullptr;    // per-move (offline) or per-turn (online) seconds
+  vp::Label* m_pWaitLabel = nullptr;      // "Please wait..." online
+  vp::Label* m_pMyCount[5] = {};          // player's box: queens, rooks, bishops, knights, pawns taken
+  vp::Label* m_pEnemyCount[5] = {};       // the same in the opponent's box
+  vp::Sprite* m_pThinking = nullptr;      // spinner while the computer thinks; offline only
+  vp::Sprite* m_pTimeoutMark = nullptr;   // a turn passed for lack of time (online)
+  vp::Label* m_pUserLabel = nullptr;      // online name plates
   vp::Label* m_pOpponentLabel = nullptr;
-  vp::Sprite* m_pMyPhoto = nullptr;
+  vp::Sprite* m_pMyPhoto = nullptr;       // online portraits
   vp::Sprite* m_pEnemyPhoto = nullptr;
-  vp::Scene* m_pNextScene = nullptr;
+  vp::Scene* m_pNextScene = nullptr;      // set (and retained) while leaving: input and ticks stop
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
   vp::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
-  unsigned char m_bPopup = 0;
-  unsigned char m_bStopClock = 0;
-  unsigned char m_bMyMove = 0;
-  unsigned char m_bInCheck = 0;
-  unsigned char m_bNetGame = 0;
-  int m_nResultTicks = 0;
-  int m_nGameCount = 0;
-  int m_nTimeoutTicks = 0;
-  float m_fTurnTime = 0;
+  unsigned char m_bPopup = 0;             // a popup holds the board, the buttons and Back
+  unsigned char m_bStopClock = 0;         // the offline clock is stopped
+  unsigned char m_bMyMove = 0;            // the move being completed was made on this device
+  unsigned char m_bInCheck = 0;           // the last move gave check
+  unsigned char m_bNetGame = 0;           // an online game is in progress
+  int m_nResultTicks = 0;                 // online ticks with the result shown
+  int m_nGameCount = 0;                   // results shown since the scene was built
+  int m_nTimeoutTicks = 0;                // online ticks with the turn-passed mark shown
+  float m_fTurnTime = 0;                  // online seconds used in this turn
+  // Statistics for the host; the player's own checks, en passant, castlings and promotions.
   int m_nCheckCount = 0, m_nEnpassantCount = 0, m_nCastleCount = 0, m_nPromoteCount = 0,
       m_nStaleCount = 0, m_nDrawCount = 0;
   int m_bAllTaken = 0, m_bAllLost = 0, m_bQuickWin = 0;
-  unsigned char m_bNetError = 0;
+  unsigned char m_bNetError = 0;          // a network popup was shown; later trouble is ignored
 
  private:
   // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).

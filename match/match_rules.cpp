@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "records/gibo.h"
+
 bool isRepetition(const signed char* gx, const signed char* gy, int n) {
   if (n <= 11) return false;
-  if (n > kRecordMax) n = kRecordMax;
+  if (n > kGiboMaxMoves) n = kGiboMaxMoves;
   for (int i = n - 12; i <= n - 9; ++i) {
     if (gx[i] != gx[i + 4] || gx[i] != gx[i + 8]) return false;
     if (gy[i] != gy[i + 4] || gy[i] != gy[i + 8]) return false;

@@ -4,8 +4,6 @@
 // Small rules of the match that need no scene: the move record's encoding,
 // the repetition draw and the clock texts.
 
-constexpr int kRecordMax = 202;  // entries the move record can hold
-
 inline signed char recordX(int fromX, int toX) { return static_cast<signed char>(10 * toX + fromX); }
 inline signed char recordY(int fromY, int toY) { return static_cast<signed char>(10 * toY + fromY); }
 
