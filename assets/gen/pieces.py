@@ -217,11 +217,12 @@ def grain(im, seed, colour, alpha, spacing):
 def material(set_index, black, w, h, seed):
     """The surface texture of a set's side (RGBA, opaque unless glass)."""
     if set_index == 0:  # marble
-        base = (52, 56, 60) if black else (236, 234, 228)
+        base = (64, 68, 74) if black else (236, 234, 228)
         im = lit(base, w, h, 0.3, -0.4)
         veins(im, seed, (150, 156, 160) if black else (150, 146, 140), 7, 150, max(2, w // 40))
         veins(im, seed + 1, (30, 30, 32) if black else (190, 186, 178), 5, 120, max(1, w // 60))
-        return im, (20, 22, 24) if black else (92, 88, 82)
+        # a pale rim keeps black marble apart from the black squares
+        return im, (120, 124, 130) if black else (92, 88, 82)
     if set_index == 1:  # silver for white, gold for black
         if black:
             im = lit((206, 142, 18), w, h, 0.3, -0.6)
