@@ -1,5 +1,6 @@
 // Building and tearing down the match scene, and setting up a new game.
 #include <cstdio>
+#include <system_error>
 
 #include "bridge/host.h"
 #include "core/globals.h"
@@ -77,7 +78,13 @@ ChessGame::ChessGame() {
   m_QuitFalg.store(0, std::memory_order_release);
   m_bAiFinish.store(false, std::memory_order_release);
   clearThinking();
-  if (!isOnline()) m_hThread = std::thread(threadFunc, nullptr);
+  if (!isOnline()) {
+    // Without a thread the computer cannot answer, but the scene must not take the game down.
+    try {
+      m_hThread = std::thread(threadFunc, nullptr);
+    } catch (const std::system_error&) {
+    }
+  }
   playBackgroundMusic("snd/play_bgm.ogg");
   if (matchMode() == kModeTournament) {
     const int me = (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nMyChar : 0;
