@@ -217,9 +217,9 @@ def grain(im, seed, colour, alpha, spacing):
 def material(set_index, black, w, h, seed):
     """The surface texture of a set's side (RGBA, opaque unless glass)."""
     if set_index == 0:  # marble
-        base = (64, 68, 74) if black else (236, 234, 228)
+        base = (40, 42, 46) if black else (236, 234, 228)
         im = lit(base, w, h, 0.3, -0.4)
-        veins(im, seed, (150, 156, 160) if black else (150, 146, 140), 7, 150, max(2, w // 40))
+        veins(im, seed, (104, 110, 116) if black else (150, 146, 140), 7, 120 if black else 150, max(2, w // 40))
         veins(im, seed + 1, (30, 30, 32) if black else (190, 186, 178), 5, 120, max(1, w // 60))
         # a pale rim keeps black marble apart from the black squares
         return im, (120, 124, 130) if black else (92, 88, 82)
