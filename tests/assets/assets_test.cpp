@@ -2,6 +2,7 @@
 // exact, the boards line up with the touch grid, sounds are real Ogg Vorbis.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -647,6 +648,33 @@ TEST(AssetSounds, EffectsAreShortAndDistinctTunesLoopLongEnough) {
         EXPECT_GE(info.seconds, 20.0) << tune;
         EXPECT_LT(info.seconds, 120.0) << tune;
     }
+}
+
+// The audio engine the game uses decodes every sound: effects as chunks, tunes as music.
+TEST(AssetSounds, TheMixerDecodesEverySound) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_OGG);
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    for (const auto& name : manifest()) {
+        if (!name.ends_with(".ogg")) continue;
+        const std::string path = kRes + "/" + name;
+        if (name.ends_with("_bgm.ogg")) {
+            Mix_Music* m = Mix_LoadMUS(path.c_str());
+            EXPECT_NE(m, nullptr) << name << ": " << Mix_GetError();
+            if (m) Mix_FreeMusic(m);
+        } else {
+            Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+            EXPECT_NE(c, nullptr) << name << ": " << Mix_GetError();
+            if (c) {
+                EXPECT_GT(c->alen, 1000u) << name;
+                Mix_FreeChunk(c);
+            }
+        }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Every Korean and Japanese character of the game's texts can be drawn by the
