@@ -501,8 +501,8 @@ TEST(AssetLayout, ContainersHoldTheirContent) {
     EXPECT_GE(tile.h / 2, 312 + 85 / 2);
 }
 
-// Each piece fills its texture rectangle and is centred in it, so that it stands
-// centred on its square.
+// Each piece fills its texture rectangle and is centred in it, and its foot lies
+// in the lower half of its square, so that it stands centred on its square.
 TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     for (int file = 1; file <= 16; ++file) {
@@ -525,6 +525,13 @@ TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
             EXPECT_GE(y1 - y0 + 1, px.h * 80 / 100);
             EXPECT_LE(std::abs((x0 + x1 + 1) - px.w), 4) << "not centred";
             EXPECT_LE(y0, 3) << "the piece must reach the top of its rectangle";
+            // the sprite is centred at y = Y above the row's line, whose square spans 230..304
+            const int set = (file - 1) / 2;
+            const double Y = set == 3 ? 265 : 290;
+            const double foot = Y + px.h / 2.0 - (y1 + 1);
+            // (the 77-point king tile of set 3 overhangs its 74-point square by 3.5)
+            EXPECT_GE(foot, 226.0) << "the piece stands below its square";
+            EXPECT_LE(foot, 267.0) << "the piece floats above the middle of its square";
         }
     }
 }
