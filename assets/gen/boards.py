@@ -3,7 +3,7 @@ drawn centred at (cx, cy - 12), column c spans x = -291 + 73c .. -218 + 73c and
 row r spans y = 304 - 74r .. 230 - 74r (design points from the screen centre)."""
 import math
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 import draw as D
 import pieces

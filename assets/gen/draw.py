@@ -200,12 +200,10 @@ def paste_glyph(im, ch, centre, w, h, fill, path=SYMBOLS, outline=None, outline_
     m = fit_mask(glyph_mask(ch, 200, path), w, h)
     pos = (int(centre[0] - m.width / 2), int(centre[1] - m.height / 2))
     if outline and outline_w:
-        grown = m.filter(ImageFilter.MaxFilter(outline_w * 2 + 1)) if outline_w < 12 else m
         big = Image.new("L", (m.width + outline_w * 2, m.height + outline_w * 2), 0)
         big.paste(m, (outline_w, outline_w))
         big = big.filter(ImageFilter.MaxFilter(outline_w * 2 + 1))
         fill_mask(im, big, outline, (pos[0] - outline_w, pos[1] - outline_w))
-        del grown
     fill_mask(im, m, fill, pos)
 
 

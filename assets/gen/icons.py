@@ -1,7 +1,7 @@
 """Small symbols drawn with shapes or DejaVu glyphs: icon(name)(image, centre, size)."""
 import math
 
-from PIL import Image, ImageDraw
+from PIL import ImageDraw
 
 import draw as D
 

@@ -4,7 +4,7 @@ Functions draw at whatever size they are given (the generator supersamples), so
 every length below is a fraction of w or h."""
 import math
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw, ImageFilter
 
 import draw as D
 import icons
@@ -76,7 +76,6 @@ def tile(w, h, opt, state):
     gloss = D.mask_rounded(inner.width - 2 * pad, inner.height // 2, r - pad).point(lambda v: v * 60 // 255)
     body.paste(Image.new("RGBA", gloss.size, WHITE + (255,)), (2 * pad, 2 * pad), gloss)
     im.paste(body, (pad, pad), body)
-    im = D.shadow(im, m.resize(im.size), (0, pad), pad, 90) if False else im
     isz = min(w * 0.5, h * 0.5)
     icons.icon(opt["icon"])(im, (w / 2, h * 0.4), isz)
     D.draw_text(im, opt.get("text", ""), (w / 2, h * 0.8), w * 0.86, h * 0.24, int(h * 0.15), WHITE,
@@ -108,7 +107,6 @@ def item_button(w, h, opt, state):
 
 
 def panel(w, h, opt, state):
-    r = opt.get("radius", 30) * w / 540 if "radius" not in opt else opt["radius"] * (w / 600.0 if w > 300 else 1)
     return D.panel(w, h, seed=len(opt) + w, radius=int(max(12, min(w, h) * 0.07)), border=max(6, int(min(w, h) * 0.025)))
 
 
@@ -817,11 +815,9 @@ def shop_board(w, h, opt, state):
     im = D.panel(w, h, seed=70 + opt["board"], radius=int(w * 0.08), border=max(4, int(w * 0.025)), shadow_on=False)
     b = boards.board_image(opt["board"], 640, 656)
     bw = int(w * 0.8)
-    bh = int(bw * 656 / 640 * 0.85)
     small = b.resize((bw, int(bw * 656 / 640)), Image.LANCZOS)
     small = small.crop((0, 0, bw, min(small.height, int(h * 0.84))))
     im.alpha_composite(small, (int((w - bw) / 2), int(h * 0.08)))
-    del bh
     return im
 
 
