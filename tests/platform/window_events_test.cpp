@@ -95,3 +95,34 @@ TEST_F(PlatformTest, WindowEventsBecomeApplicationTouchAndKeyEvents) {
     feed(quit);
     EXPECT_TRUE(Director::getInstance()->isEnding());
 }
+
+TEST_F(PlatformTest, AWindowThatIsBeingMadeDoesNotEnterTheBackground) {
+    // A real window, on SDL's display-less video driver.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* w = SDL_CreateWindow("Vellumor", 0, 0, 480, 720, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(w, nullptr) << SDL_GetError();
+    RecordingApp app;
+    detail::WindowInput input;
+    const View& view = *Director::getInstance()->getView();
+    auto drain = [&] {
+        SDL_PumpEvents();
+        for (SDL_Event e; SDL_PollEvent(&e);) detail::handleWindowEvent(e, app, view, input);
+    };
+    drain();
+    struct Case { const char* what; std::function<void()> change; std::vector<std::string> expect; } cases[] = {
+        // Shown, hidden and shown again before the loop reads any of it: the
+        // window is on screen, nothing happened to the game.
+        {"made", [&] { SDL_ShowWindow(w); SDL_HideWindow(w); SDL_ShowWindow(w); }, {}},
+        {"hidden", [&] { SDL_HideWindow(w); }, {"background"}},
+        {"hidden again", [&] { SDL_ShowWindow(w); SDL_HideWindow(w); }, {"background"}},
+        {"shown", [&] { SDL_ShowWindow(w); }, {"background", "foreground"}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        drain();
+        EXPECT_EQ(app.calls, c.expect) << c.what;
+    }
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

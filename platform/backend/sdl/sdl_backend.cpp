@@ -162,20 +162,27 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     switch (e.type) {
     case SDL_QUIT: Director::getInstance()->end(); break;
-    case SDL_WINDOWEVENT:
+    case SDL_WINDOWEVENT: {
+        // Events are read after the fact: a window that is being made sends
+        // shown, hidden, shown at once. Go by the state the window is in now,
+        // not by a change that has already been undone.
+        SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+        const bool known = w != nullptr;
+        const bool away = known && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-            if (!st.inBackground) {
+            if (!st.inBackground && (away || !known)) {
                 st.inBackground = true;
                 app.applicationDidEnterBackground();
             }
         } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-            if (st.inBackground) {
+            if (st.inBackground && !away) {
                 st.inBackground = false;
                 app.applicationWillEnterForeground();
             }
         }
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
