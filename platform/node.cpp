@@ -517,9 +517,8 @@ void LayerColor::draw(Renderer& r, const Transform& world) {
 }
 
 void LayerColor::describe(std::string& out) const {
-    const Color3B& c = getColor();
-    out += " fill=(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(getOpacity()) + ")";
+    // Its fill is its colour and opacity; hidden and scaled backdrops say so too.
+    describeLook(out, getColor(), getOpacity());
 }
 
 } // namespace vp

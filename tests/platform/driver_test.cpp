@@ -32,6 +32,9 @@ struct Probe : Layer {
         item->setEnabled(false);
         item->setPosition(320, 480);
         addChild(Menu::create(item, nullptr), 4, 6);
+        LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 150));
+        shade->setVisible(false);
+        addChild(shade, 10, 2);
         return true;
     }
 };
@@ -57,6 +60,9 @@ TEST_F(PlatformTest, DumpListsTheTreeWithWorldPositionsFromTheCentre) {
     EXPECT_NE(got.find("text=\"two\\nlines\" color=(255,0,0) hidden\n"), std::string::npos) << got;
     EXPECT_NE(got.find("    Menu tag=6 z=4 pos=(-320,-480) size=(0,0)\n"
                        "      MenuItemImage tag=-1 z=0 pos=(0,0) size=(80,60) disabled\n"),
+              std::string::npos)
+        << got;
+    EXPECT_NE(got.find("    LayerColor tag=2 z=10 pos=(-320,-480) size=(640,960) opacity=150 color=(0,0,0) hidden\n"),
               std::string::npos)
         << got;
     EXPECT_EQ(driver->findByTagPath("1/5/9"), driver->findByTagPath("*/5/9"));
