@@ -184,7 +184,7 @@ def player_box(w, h, opt, state):
     well = (60, 44, 34) if white_pieces else (250, 244, 228)
     x0 = -33 if left else -115
     s = w / 320.0
-    d.rounded_rectangle((w / 2 + (x0 - 40) * s, h / 2 - 42 * s, w / 2 + (x0 + 4 * 44 + 18) * s, h / 2 - 2 * s),
+    d.rounded_rectangle((w / 2 + (x0 - 34) * s, h / 2 - 40 * s, w / 2 + (x0 + 4 * 44 + 12) * s, h / 2 - 2 * s),
                         radius=10 * s, fill=well)
     for k, ch in enumerate("\u265b\u265c\u265d\u265e\u265f"):
         cx = w / 2 + (x0 + 44 * k - 17) * s
