@@ -13,7 +13,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import Image, ImageDraw  # noqa: E402
+try:
+    from PIL import Image, ImageDraw  # noqa: E402
+except ImportError:
+    sys.exit("the content generator needs Pillow: run scripts/install-deps.sh (python3-pil) "
+             "and build with Debian's /usr/bin/python3")
 
 import draw as D  # noqa: E402
 import pieces  # noqa: E402

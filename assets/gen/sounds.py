@@ -220,7 +220,10 @@ def write_ogg(buf, path, level=0.85):
             wf.setsampwidth(2)
             wf.setframerate(SR)
             wf.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v * gain)) * 32767)) for v in buf.s))
-        subprocess.run(["sox", wav, "-C", "4", path], check=True)
+        try:
+            subprocess.run(["sox", wav, "-C", "4", path], check=True)
+        except FileNotFoundError:
+            raise RuntimeError("sox is needed to encode the sounds: run scripts/install-deps.sh") from None
 
 
 def make(name, path):
