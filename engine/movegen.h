@@ -313,7 +313,9 @@ inline int leaf_node(MChess& e, int side, int ply, int alpha, int beta, int scor
   // move can score more than low, the node returns its bound.
   const int need = black ? beta - score : score - alpha;
   const int low = black ? alpha - score : score - beta;
-  if (leaf_upper_bound(e, side) <= low) {
+  // Only in an ordinary window: when it is inverted (need <= low) a move
+  // scoring between need and low still fails the node.
+  if (need > low && leaf_upper_bound(e, side) <= low) {
     if (attacks_king(e, side)) return extreme;
     if (!has_any_move(e, side)) return score;
     return black ? alpha : beta;
