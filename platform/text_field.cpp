@@ -103,18 +103,26 @@ bool TextField::detachWithIME() {
 
 void TextField::insertText(const std::string& text) {
     retain();  // a delegate may end the scene
-    const std::size_t nl = text.find('\n');
-    const std::string before = text.substr(0, nl);
-    bool ok = true;
-    if (!before.empty()) {
-        if (delegate_ && delegate_->onTextFieldInsertText(this, before.c_str(), before.size())) ok = false;
-        else {
-            input_ += before;
+    const bool wasAttached = isAttachedWithIME();
+    // One character at a time, as a keyboard types, so that a delegate that
+    // limits the length sees every character and not a whole word at once.
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+        len = std::min(len, text.size() - i);
+        const std::string ch = text.substr(i, len);
+        i += len;
+        if (ch == "\n") {
+            // Return closes the keyboard unless refused; nothing is typed after it.
+            if (!(delegate_ && delegate_->onTextFieldInsertText(this, "\n", 1))) {
+                detachWithIME();
+                break;
+            }
+        } else if (!(delegate_ && delegate_->onTextFieldInsertText(this, ch.c_str(), ch.size()))) {
+            input_ += ch;
             refresh();
         }
-    }
-    if (ok && nl != std::string::npos) {
-        if (!(delegate_ && delegate_->onTextFieldInsertText(this, "\n", 1))) detachWithIME();
+        if (wasAttached && !isAttachedWithIME()) break;  // the delegate closed the keyboard
     }
     release();
 }

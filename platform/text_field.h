@@ -53,7 +53,8 @@ public:
     bool isAttachedWithIME() const;
     static TextField* attachedField();  // the field the keyboard types into, or nullptr
 
-    // Typed text arrives here (the driver's `key`, the desktop keyboard).
+    // Typed text arrives here (the driver's `key`, the desktop keyboard), and
+    // goes to the delegate one character at a time.
     void insertText(const std::string& text);
     void deleteBackward();
 

@@ -169,19 +169,37 @@ TEST_F(PlatformTest, TextFieldAsksItsDelegateAndReturnClosesTheKeyboard) {
     driver->key("RETURN");  // empty: refused, stays open
     EXPECT_TRUE(f->isAttachedWithIME());
     driver->key("한글");
-    driver->key("abcdef");
-    driver->key("gh");  // 8 characters would be too many: refused
-    EXPECT_EQ(f->getText(), "한글abcdef");
-    EXPECT_EQ(f->getCharCount(), 8u);
-    f->deleteBackward();
+    // Typed one character at a time: the delegate refuses the eighth and after.
+    driver->key("abcdefgh");
     EXPECT_EQ(f->getText(), "한글abcde");
+    EXPECT_EQ(f->getCharCount(), 7u);
+    f->deleteBackward();
+    EXPECT_EQ(f->getText(), "한글abcd");
     driver->key("RETURN");
     EXPECT_FALSE(f->isAttachedWithIME());
     EXPECT_EQ(TextField::attachedField(), nullptr);
-    EXPECT_EQ(d.inserted, (std::vector<std::string>{"\n", "한글", "abcdef", "gh", "\n"}));
+    EXPECT_EQ(d.inserted,
+              (std::vector<std::string>{"\n", "한", "글", "a", "b", "c", "d", "e", "f", "g", "h", "\n"}));
     // Typing with no field attached goes nowhere.
     EXPECT_NE(driver->runLine("key more"), "");
-    EXPECT_EQ(f->getText(), "한글abcde");
+    EXPECT_EQ(f->getText(), "한글abcd");
+    // A delegate that closes the keyboard ends the typing there; so does a return.
+    struct Closer : TextFieldDelegate {
+        bool onTextFieldInsertText(TextField* t, const char*, std::size_t) override {
+            if (t->getCharCount() >= 2) t->detachWithIME();
+            return false;
+        }
+    } closer;
+    f->setText("");
+    f->setDelegate(&closer);
+    ASSERT_TRUE(f->attachWithIME());
+    driver->key("xyzw");
+    EXPECT_EQ(f->getText(), "xyz");
+    f->setDelegate(nullptr);
+    ASSERT_TRUE(f->attachWithIME());
+    f->insertText("p\nq");
+    EXPECT_EQ(f->getText(), "xyzp");
+    EXPECT_FALSE(f->isAttachedWithIME());
 }
 
 TEST_F(PlatformTest, NotificationsReachObserversUntilTheyLeave) {
