@@ -137,6 +137,42 @@ def staunton_mask(kind, w, h, knight_glyph=True):
     return m
 
 
+def toy_mask(kind, w, h):
+    """Chunky, rounded toy shapes: a fat base, a short body, big round heads."""
+    m = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(m)
+    _rrect(d, 0.0, 0.8, 1.0, 1.0, w, h, 0.08)
+    if kind == "pawn":
+        _stem(d, 0.82, 0.36, 0.5, 0.2, w, h)
+        _ell(d, 0.12, 0.0, 0.88, 0.56, w, h)
+    elif kind == "rook":
+        _rrect(d, 0.1, 0.22, 0.9, 0.84, w, h, 0.1)
+        for x0 in (0.06, 0.38, 0.7):
+            _rrect(d, x0, 0.0, x0 + 0.24, 0.3, w, h, 0.06)
+    elif kind == "bishop":
+        _stem(d, 0.82, 0.34, 0.55, 0.2, w, h)
+        _ell(d, 0.16, 0.14, 0.84, 0.62, w, h)
+        _ell(d, 0.38, 0.0, 0.62, 0.14, w, h)
+        d.line([(0.62 * w, 0.26 * h), (0.44 * w, 0.42 * h)], fill=0, width=max(2, int(w * 0.08)))
+    elif kind == "queen":
+        _stem(d, 0.82, 0.36, 0.45, 0.22, w, h)
+        _ell(d, 0.12, 0.22, 0.88, 0.52, w, h)
+        for cx in (0.2, 0.5, 0.8):
+            _ell(d, cx - 0.13, 0.04 if cx == 0.5 else 0.1, cx + 0.13, 0.2 if cx == 0.5 else 0.26, w, h)
+        _rrect(d, 0.16, 0.18, 0.84, 0.34, w, h, 0.05)
+    elif kind == "king":
+        _stem(d, 0.82, 0.36, 0.45, 0.22, w, h)
+        _ell(d, 0.1, 0.2, 0.9, 0.52, w, h)
+        _rrect(d, 0.4, 0.0, 0.6, 0.26, w, h, 0.05)
+        _rrect(d, 0.24, 0.06, 0.76, 0.16, w, h, 0.05)
+    elif kind == "knight":
+        g = D.glyph_mask(GLYPHS["knight"], 400)
+        g = g.crop((0, 0, g.width, int(g.height * 0.8)))
+        g = g.resize((int(w * 0.96), int(h * 0.8)), Image.LANCZOS)
+        m.paste(255, (int(w * 0.02), 0), g)
+    return m
+
+
 def outline_of(mask, width):
     """The mask grown by width pixels (a blur and a threshold: far faster than MaxFilter)."""
     return mask.filter(ImageFilter.BoxBlur(width)).point(lambda v: 255 if v > 6 else v * 40)
@@ -301,13 +337,14 @@ def staunton_piece(set_index, black, kind, w, h, seed, margin=None):
     bw, bh = w * S, (h - margin) * S
     ow = max(4, int(bw * 0.035))
     inner_w, inner_h = bw - 2 * ow, bh - 2 * ow
-    m = staunton_mask(kind, inner_w, inner_h)
+    m = toy_mask(kind, inner_w, inner_h) if set_index == 6 else staunton_mask(kind, inner_w, inner_h)
     mask = Image.new("L", (bw, bh), 0)
     mask.paste(m, (ow, ow))
     mat, edge = material(set_index, black, bw, bh, seed)
     if set_index == 6:
         ow = int(ow * 1.4)
-    det = ImageChops.multiply(details(kind, bw, bh), shrink(mask, 1))
+    # turned-wood collar lines belong to the classic shapes, not to the toys
+    det = None if set_index == 6 else ImageChops.multiply(details(kind, bw, bh), shrink(mask, 1))
     im = compose(mask, mat, edge, det, ow)
     if set_index == 4:
         im = facets(im, mask, black)
