@@ -42,9 +42,14 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         if (observers_[i].removed || observers_[i].name != name) continue;
         if (observers_[i].sender && object && observers_[i].sender != object) continue;
         Handler h = observers_[i].handler;
+        ++posting_;
         h(object);
+        --posting_;
     }
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](auto& o) { return o.removed; }),
+    // Only the outermost post compacts: a nested one would move the entries
+    // under the loops still running.
+    if (posting_ == 0)
+        observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](auto& o) { return o.removed; }),
                      observers_.end());
 }
 

@@ -16,7 +16,8 @@ public:
     void addObserver(Ref* target, const Handler& handler, const std::string& name, Ref* sender = nullptr);
     void removeObserver(Ref* target, const std::string& name);
     int removeAllObservers(Ref* target);
-    // Handlers run in the order they were added; a handler may remove observers.
+    // Handlers run in the order they were added; a handler may remove observers
+    // and post other notifications.
     void postNotification(const std::string& name, Ref* object = nullptr);
     std::size_t observerCount(const std::string& name) const;
     // What has been posted, oldest first (tests read it).
@@ -27,6 +28,7 @@ private:
     struct Observer { Ref* target; Handler handler; std::string name; Ref* sender; bool removed; };
     std::vector<Observer> observers_;
     std::vector<std::string> log_;
+    int posting_ = 0;  // handlers running now
 };
 
 } // namespace vp

@@ -217,4 +217,21 @@ TEST_F(PlatformTest, NotificationsReachObserversUntilTheyLeave) {
     nc->postNotification("gameinmenu");
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_EQ(nc->observerCount("gameinmenu"), 0u);
+
+    // A handler that leaves and posts another notification: the observers
+    // after it still hear the first one.
+    heard.clear();
+    Node* c = Node::create();
+    nc->addObserver(a, [&](Ref*) {
+        heard.push_back("a");
+        nc->removeObserver(a, "first");
+        nc->postNotification("second");
+    }, "first");
+    nc->addObserver(c, [&](Ref*) { heard.push_back("c"); }, "first");
+    nc->addObserver(b, [&](Ref*) { heard.push_back("b"); }, "second");
+    nc->postNotification("first");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(nc->observerCount("first"), 1u);
+    nc->removeAllObservers(b);
+    nc->removeAllObservers(c);
 }
