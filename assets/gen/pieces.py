@@ -143,8 +143,8 @@ def toy_mask(kind, w, h):
     d = ImageDraw.Draw(m)
     _rrect(d, 0.0, 0.8, 1.0, 1.0, w, h, 0.08)
     if kind == "pawn":
-        _stem(d, 0.82, 0.36, 0.5, 0.2, w, h)
-        _ell(d, 0.12, 0.0, 0.88, 0.56, w, h)
+        _stem(d, 0.82, 0.32, 0.5, 0.16, w, h)
+        _ell(d, 0.2, 0.0, 0.8, 0.52, w, h)
     elif kind == "rook":
         _rrect(d, 0.1, 0.22, 0.9, 0.84, w, h, 0.1)
         for x0 in (0.06, 0.38, 0.7):
