@@ -97,8 +97,9 @@ void MChess::put_stone(int fromY, int fromX, int toY, int toX, int kind) {
     // A promotion: the piece keeps its colour. A damaged record may name a
     // piece of the other colour or promote an empty square; the square must
     // stay a consistent piece, or making and unmaking moves would change it.
+    // Nothing becomes a king: the check test relies on one king per colour.
     MStone& to = m_pan[toY][toX];
-    if (to.m_nColor == 0 || to.m_nColor == 6) to.m_nType = to.m_nColor + kind % 6;
+    if ((to.m_nColor == 0 || to.m_nColor == 6) && kind % 6 != 0) to.m_nType = to.m_nColor + kind % 6;
   }
   std::memcpy(m_dpan, m_pan, sizeof m_pan);
 }

@@ -85,6 +85,13 @@ TEST(Setup, PutStonePlaysStoredMovesWithoutRules) {
       {"a capture is stored as a plain move", 0,
        {{"....k...", "........", "...r....", "........", "........", "...R....", "........", "....K..."}}, 5, 3, 2,
        3, 12, "....k...\n........\n...R....\n........\n........\n........\n........\n....K...\n"},
+      // Damaged records: no second king, whichever king code is stored.
+      {"a rook move stored with the king code stays a rook", 0,
+       {{"....k...", "........", "........", "........", "........", "...R....", "........", "....K..."}}, 5, 3, 2,
+       3, 0, "....k...\n........\n...R....\n........\n........\n........\n........\n....K...\n"},
+      {"a pawn reaching the last row with the black king code stays a pawn", 0,
+       {{"....k...", "P.......", "........", "........", "........", "........", "........", "....K..."}}, 1, 0, 0,
+       0, 6, "P...k...\n........\n........\n........\n........\n........\n........\n....K...\n"},
   };
   for (const Case& c : cases) {
     set_board(mChess, c.bottom, c.before);
