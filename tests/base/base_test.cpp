@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -82,6 +83,10 @@ TEST(Rating, NewRatingsAfterADecidedGame) {
       {1000, 1500, 1029, 1471},
       {1500, 1000, 1502, 998},
       {1000, 1399, 1016, 1383},
+      // Ratings read from a damaged profile: no overflow, the result stays an int.
+      {INT_MIN, INT_MAX, INT_MIN + 32, INT_MAX - 32},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX - 16},
+      {INT_MIN, INT_MIN, INT_MIN + 16, INT_MIN},
   };
   for (const Case& c : cases) {
     const int w = calculateElo(true, c.winner, c.loser);
