@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -267,7 +268,15 @@ std::vector<std::string> requestedNames(const std::string& src) {
             !(lits[i].ends_with(".png")))
             continue;
         const std::string& gap = gaps[i];
-        if (gap.find_first_not_of(" \t\r\n,") == std::string::npos && gap.find(',') != std::string::npos)
+        if (gap.find_first_not_of(" \t\r\n,") != std::string::npos || gap.find(',') == std::string::npos) continue;
+        // only a helper that picks the language folder: localised(...), langPath(...)
+        std::string before = gaps[i - 1];
+        while (!before.empty() && (before.back() == ' ' || before.back() == '(')) before.pop_back();
+        std::size_t k = before.size();
+        while (k > 0 && (std::isalnum(static_cast<unsigned char>(before[k - 1])) || before[k - 1] == '_')) --k;
+        std::string fn = before.substr(k);
+        std::transform(fn.begin(), fn.end(), fn.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (fn.find("local") != std::string::npos || fn.find("lang") != std::string::npos)
             out.push_back(lits[i - 1] + "/us/" + lits[i]);
     }
     return out;
@@ -344,6 +353,7 @@ TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
         playEffect("snd/move.ogg"); char q = '"'; auto c = "wait/us/start.png";
         auto d = "photo/p%d.png"; auto e = "not/content.png";
         auto f = localised("shop", "bt_buy.png"); auto g = pick("game", x, "item.png");
+        auto h = join("menu", "popup_x.png");
     )";
     std::vector<std::string> names;
     for (const auto& lit : requestedNames(src)) {
@@ -366,6 +376,7 @@ TEST(AssetScan, FindsAndExpandsContentNamesInSource) {
     EXPECT_EQ(got.count("shop/us/bt_buy.png"), 1u);
     EXPECT_EQ(got.count("shop/jp/bt_buy.png"), 1u);
     EXPECT_EQ(got.count("game/us/item.png"), 0u) << "only adjacent folder and file literals pair up";
+    EXPECT_EQ(got.count("menu/us/popup_x.png"), 0u) << "only a language helper makes a localised name";
     EXPECT_EQ(got.size(), 1u + 96u + 1u + 3u + 17u + 3u);
     EXPECT_TRUE(matchesPattern("setting/%s%d.png", "setting/kr2.png"));
     EXPECT_TRUE(matchesPattern("shop/%s/tab%d_s.png", "shop/jp/tab3_s.png"));
