@@ -15,6 +15,12 @@ std::string vol(float v) {
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 } // namespace
 
+void Audio::note(std::string line) {
+    // A long session plays effects for hours: keep the recent part only.
+    if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + std::ptrdiff_t(kLogLimit / 2));
+    log_.push_back(std::move(line));
+}
+
 Audio* Audio::getInstance() {
     static auto* a = new Audio();
     return a;
@@ -30,13 +36,13 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> b) {
 }
 
 void Audio::preloadEffect(const std::string& file) {
-    log_.push_back("preload " + file);
+    note("preload " + file);
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (backend_ && !path.empty()) backend_->preloadEffect(path);
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
-    log_.push_back("music " + file + (loop ? " loop" : ""));
+    note("music " + file + (loop ? " loop" : ""));
     music_ = file;
     playing_ = true;
     paused_ = false;
@@ -45,7 +51,7 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void Audio::stopBackgroundMusic(bool releaseData) {
-    log_.push_back(releaseData ? "stop-music release" : "stop-music");
+    note(releaseData ? "stop-music release" : "stop-music");
     playing_ = false;
     paused_ = false;
     if (backend_) backend_->stopMusic();
@@ -53,14 +59,14 @@ void Audio::stopBackgroundMusic(bool releaseData) {
 }
 
 void Audio::pauseBackgroundMusic() {
-    log_.push_back("pause-music");
+    note("pause-music");
     if (!playing_) return;
     paused_ = true;
     if (backend_) backend_->pauseMusic();
 }
 
 void Audio::resumeBackgroundMusic() {
-    log_.push_back("resume-music");
+    note("resume-music");
     if (!playing_ || !paused_) return;
     paused_ = false;
     if (backend_) backend_->resumeMusic();
@@ -70,18 +76,18 @@ bool Audio::isBackgroundMusicPlaying() const { return playing_ && !paused_; }
 
 void Audio::setBackgroundMusicVolume(float v) {
     musicVolume_ = clamp01(v);
-    log_.push_back("music-volume " + vol(musicVolume_));
+    note("music-volume " + vol(musicVolume_));
     if (backend_) backend_->setMusicVolume(musicVolume_);
 }
 
 void Audio::setEffectsVolume(float v) {
     effectsVolume_ = clamp01(v);
-    log_.push_back("effects-volume " + vol(effectsVolume_));
+    note("effects-volume " + vol(effectsVolume_));
     if (backend_) backend_->setEffectsVolume(effectsVolume_);
 }
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    log_.push_back("effect " + file + (loop ? " loop" : ""));
+    note("effect " + file + (loop ? " loop" : ""));
     const int id = nextEffect_++;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (backend_ && !path.empty()) backend_->playEffect(path, loop, pitch, pan, gain);
@@ -89,12 +95,12 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 }
 
 void Audio::stopAllEffects() {
-    log_.push_back("stop-effects");
+    note("stop-effects");
     if (backend_) backend_->stopAllEffects();
 }
 
 void Audio::end() {
-    log_.push_back("end");
+    note("end");
     playing_ = paused_ = false;
     if (backend_) {
         backend_->shutdown();

@@ -44,12 +44,15 @@ public:
     void stopAllEffects();
     void end();  // stops everything and closes the device
 
-    // Every call as one line ("music snd/x.ogg loop", "effect snd/y.ogg", "pause", …).
+    // Every call as one line ("music snd/x.ogg loop", "effect snd/y.ogg", "pause", …);
+    // the last few thousand of them.
+    static constexpr std::size_t kLogLimit = 8192;
     const std::vector<std::string>& log() const { return log_; }
     void clearLog() { log_.clear(); }
     void reset();  // back to the first-run state (tests)
 
 private:
+    void note(std::string line);
     std::unique_ptr<AudioBackend> backend_;
     std::string music_;
     bool playing_ = false;

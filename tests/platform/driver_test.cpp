@@ -153,3 +153,15 @@ TEST_F(PlatformTest, WaitComputerWaitsForTheWorkerWithoutRunningTheClock) {
     EXPECT_NEAR(Director::getInstance()->totalTime(), 121, 0.1);
     driver::clearHooks();
 }
+
+TEST_F(PlatformTest, TheSoundLogKeepsTheRecentCallsOfALongSession) {
+    Audio* a = Audio::getInstance();
+    const std::size_t calls = 3 * Audio::kLogLimit;
+    for (std::size_t i = 0; i < calls; ++i) a->playEffect("snd/move" + std::to_string(i) + ".ogg");
+    EXPECT_LE(a->log().size(), Audio::kLogLimit);
+    EXPECT_GE(a->log().size(), Audio::kLogLimit / 2);
+    EXPECT_EQ(a->log().back(), "effect snd/move" + std::to_string(calls - 1) + ".ogg");
+    // What is kept is the latest, in order.
+    const std::size_t n = a->log().size();
+    EXPECT_EQ(a->log()[n - 2], "effect snd/move" + std::to_string(calls - 2) + ".ogg");
+}
