@@ -102,6 +102,9 @@ const char* const kStarts[] = {
     "8/5pk1/6p1/8/3K4/8/5PP1/8 w - - 0 1",
     "6k1/1P3ppp/8/8/8/8/p4PPP/6K1 b - - 0 1",
     "4k3/8/8/8/8/8/8/R3K2R b KQ - 0 1",
+    // The side not to move in check: the first root move takes the king.
+    "4k3/8/8/8/8/8/3q4/4K3 b - - 0 1",
+    "r3k3/8/8/8/8/2n5/3q4/R3K2R b Qq - 0 1",
 };
 
 // Moves of the side that do not leave its own king attacked.
@@ -261,7 +264,11 @@ TEST_F(PlainCompare, WholeComputerMoves) {
     std::string current = fen;
     for (int step = 0; step < 8; ++step) {
       std::string error;
-      ASSERT_TRUE(load_fen_computer_to_move(mChess, current, &error)) << current << " " << error;
+      // A game whose king was taken ends here.
+      if (!load_fen_computer_to_move(mChess, current, &error)) {
+        ASSERT_GT(step, 0) << current << " " << error;
+        break;
+      }
       // Late-game counts (the stalemate guard, the check bonus, the deepest
       // search) where few pieces are left; elsewhere counts that keep the
       // search at the depth of the difficulty, or one ply deeper.

@@ -52,6 +52,16 @@ struct PlainEngine {
     std::memcpy(castle, e.m_bCastle, 6);
     catchType = e.m_nCatchType;
     bottom = e.m_nBottomColor, top = e.m_nTopColor;
+    // The per-slot state too: a call that never reaches a slot leaves it as it was.
+    for (int s = 0; s < 8; ++s) {
+      aPassX[s] = e.m_aPassX[s], aPassY[s] = e.m_aPassY[s];
+      for (int f = 0; f < 6; ++f) castleSave[f][s] = e.m_bCastleSave[f][s];
+      plyCount[s] = e.m_plyCount[s];
+      for (int i = 0; i < 256; ++i) {
+        const MMove& m = e.m_plyMoves[s][i];
+        ply[s][i] = {m.m_nFromX, m.m_nFromY, m.m_nToX, m.m_nToY, m.m_nKind};
+      }
+    }
   }
 
   static bool on(int y, int x) { return y >= 0 && y < 8 && x >= 0 && x < 8; }
