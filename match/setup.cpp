@@ -239,6 +239,9 @@ bool ChessGame::init() {
       case kModeVs: set_chessData(1, 0); break;
       default: set_chessData(ex_nMyPiece != 0 ? 2 : 1, 0); break;
     }
+    // The boxes were written before the new game cleared the counts; the
+    // last game's captures must not show in this one.
+    setConfirm();
   } else {
     update_chess(R_GN);
   }

@@ -165,6 +165,22 @@ TEST_F(MatchTest, EachBoxCountsThePiecesItsSideTook) {
   EXPECT_EQ(g->m_pEnemyCount[4]->getString(), "0");
 }
 
+TEST_F(MatchTest, ANewGameStartsWithEmptyBoxesAfterOneWithCaptures) {
+  m_nSelectedMenu = 2;
+  ChessGame* g = start();
+  play("e2e4 d7d5 e4d5 d8d5");
+  ASSERT_EQ(g->m_pMyCount[4]->getString(), "1");
+  ASSERT_EQ(g->m_pEnemyCount[4]->getString(), "1");
+  // The next match, as the title or the practice setup opens it.
+  ex_bInitGame = 1;
+  g = start();
+  ASSERT_NE(g, nullptr);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(g->m_pMyCount[k]->getString(), "0") << k;
+    EXPECT_EQ(g->m_pEnemyCount[k]->getString(), "0") << k;
+  }
+}
+
 TEST_F(MatchTest, VsModeTwoPeopleAlternateWithoutComputerOrClock) {
   m_nSelectedStone = 1;  // left over from an earlier practice game as black
   m_nSelectedMenu = 2;
