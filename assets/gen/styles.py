@@ -150,23 +150,31 @@ def sparkle(w, h, opt, state):
 
 
 def bar(w, h, opt, state):
-    """The match's top and bottom bands: dark wood with a gold edge facing the board."""
-    im = D.vgradient(w, h, (70, 44, 24), (40, 24, 12)) if opt["side"] == "top" else \
-        D.vgradient(w, h, (40, 24, 12), (70, 44, 24))
-    pieces.grain(im, 11 if opt["side"] == "top" else 12, (30, 18, 8), 70, max(6, w // 50))
+    """The match's top and bottom bands: dark wood with a gold edge facing the board.
+    The top band ends in a light maple rail, where the online name plates (black
+    text at y = +356, 18 points either side) are written."""
+    top = opt["side"] == "top"
+    im = D.vgradient(w, h, (70, 44, 24), (40, 24, 12)) if top else D.vgradient(w, h, (40, 24, 12), (70, 44, 24))
+    pieces.grain(im, 11 if top else 12, (30, 18, 8), 70, max(6, w // 50))
     d = ImageDraw.Draw(im)
     lw = max(2, h // 40)
-    top = opt["side"] == "top"
+    if top:
+        # design y 332..380 of a band centred at +398: pixels 100..148
+        rail_top, rail_bottom = h // 2 - (380 - 398), h // 2 + (398 - 332)
+        rail = D.vgradient(w, rail_bottom - rail_top, (236, 206, 160), (206, 168, 116))
+        pieces.grain(rail, 13, (190, 150, 100), 90, 14)
+        im.paste(rail, (0, rail_top))
+        d.line([(0, rail_top), (w, rail_top)], fill=D.GOLD_DARK, width=lw)
     y = h - lw * 2 if top else lw
     d.line([(0, y), (w, y)], fill=D.GOLD, width=lw)
-    d.line([(0, y + (-lw * 2 if top else lw * 2)), (w, y + (-lw * 2 if top else lw * 2))], fill=D.GOLD_DARK, width=1)
-    # brass studs along the gold edge
-    for k in range(9):
-        x = w * (0.5 + (k - 4) * 0.12)
-        sy = y - lw * 5 if top else y + lw * 5
-        r = lw * 1.6
-        d.ellipse((x - r, sy - r, x + r, sy + r), fill=D.GOLD_DARK)
-        d.ellipse((x - r * 0.6, sy - r * 0.7, x + r * 0.2, sy), fill=(250, 220, 140))
+    if not top:
+        # brass studs along the gold edge
+        for k in range(9):
+            x = w * (0.5 + (k - 4) * 0.12)
+            sy = y + lw * 5
+            r = lw * 1.6
+            d.ellipse((x - r, sy - r, x + r, sy + r), fill=D.GOLD_DARK)
+            d.ellipse((x - r * 0.6, sy - r * 0.7, x + r * 0.2, sy), fill=(250, 220, 140))
     return im
 
 
