@@ -144,6 +144,20 @@ TEST_F(LifecycleTest, BackgroundPausesInOrderAndForegroundResumes) {
     observer->release();
 }
 
+TEST_F(LifecycleTest, DestructionShutsTheSoundDown) {
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    m_fBgmVolume = 0.5f;
+    playBackgroundMusic("snd/main_bgm.ogg");
+    ASSERT_TRUE(vp::Audio::getInstance()->isBackgroundMusicPlaying());
+    delete driver;  // the scenes go first, as when the process ends
+    driver = nullptr;
+    delete app;
+    app = nullptr;
+    ASSERT_FALSE(vp::Audio::getInstance()->log().empty());
+    EXPECT_EQ(vp::Audio::getInstance()->log().back(), "end");
+    EXPECT_FALSE(vp::Audio::getInstance()->isBackgroundMusicPlaying());
+}
+
 namespace {
 int runVellumor(const std::string& args, std::string& err) {
     const std::string errFile = fs::temp_directory_path() / ("vellumor-err-" + std::to_string(getpid()));
