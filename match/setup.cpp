@@ -244,6 +244,9 @@ bool ChessGame::init() {
     setConfirm();
   } else {
     update_chess(R_GN);
+    // The layout put the marker where a new game starts; a resumed one may
+    // have the other side to move.
+    if (!isOnline()) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
   }
   writeClockLabels();
   setStone();

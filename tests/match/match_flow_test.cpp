@@ -316,6 +316,32 @@ TEST_F(MatchTest, RebuildFromTheRecordMatchesLivePlay) {
   EXPECT_FLOAT_EQ(g->m_pLastMark->getPositionX() - driver_->centre().x, squareX(b6.col));
 }
 
+TEST_F(MatchTest, AResumedGameShowsTheTurnMarkerOverTheSideToMove) {
+  // VS mode left from the menu with the second person to move.
+  m_nSelectedMenu = 2;
+  start();
+  play("e2e4");
+  ex_bInitGame = 0;
+  m_bGameInMenu = 1;
+  ChessGame* g = start();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(m_curturn, 2);
+  const float cx = driver_->centre().x;
+  EXPECT_FLOAT_EQ(g->m_pTurnMark->getPositionX() - cx, 274);
+  driver_->back();  // closes the reopened menu
+  play("e7e5");
+  EXPECT_FLOAT_EQ(g->m_pTurnMark->getPositionX() - cx, -274);
+
+  // Practice as black, rebuilt with the player to move: the marker is on the left.
+  m_nSelectedMenu = 3;
+  m_nSelectedStone = 1;
+  m_bGameInMenu = 0;
+  setRecord({"e7e5"});  // white, at the top, has moved
+  g = resume(1, 6);
+  EXPECT_EQ(mChess.get_type(3, 4), 5);
+  EXPECT_FLOAT_EQ(g->m_pTurnMark->getPositionX() - cx, -274);
+}
+
 TEST_F(MatchTest, RebuildSkipsEmptyAndDamagedEntries) {
   m_nSelectedMenu = 2;
   // e2e4, an entry marked empty, a garbage entry, a rook out and back.
