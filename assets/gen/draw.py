@@ -140,10 +140,12 @@ def shadow(im, mask, offset=(0, 4), blur=6, alpha=110):
 
 
 def noise_layer(w, h, scale, sigma, seed):
-    """Smooth grey noise: gaussian noise at low resolution, scaled up."""
-    random.seed(seed)
+    """Smooth grey noise: gaussian noise at low resolution, scaled up. Seeded, so
+    that every build draws the same pictures."""
+    rng = random.Random(seed)
     sw, sh = max(2, int(w / scale)), max(2, int(h / scale))
-    n = Image.effect_noise((sw, sh), sigma)
+    n = Image.new("L", (sw, sh))
+    n.putdata([max(0, min(255, int(rng.gauss(128, sigma)))) for _ in range(sw * sh)])
     return n.resize((int(w), int(h)), Image.BICUBIC)
 
 
