@@ -221,9 +221,9 @@ namespace {
 void pulse(Node* notice) {
   Node* picture = notice->getChildren().empty() ? nullptr : notice->getChildren().front();
   if (!picture) return;
-  // Shrinks by a fifth over a second and grows back over the next.
-  picture->runAction(RepeatForever::create(
-      Sequence::create(ScaleBy::create(1.0f, 0.8f), ScaleBy::create(1.0f, 1.0f / 0.8f))));
+  // Shrinks to a fifth of its size over a second and grows back over the next.
+  ScaleBy* shrink = ScaleBy::create(1.0f, 0.2f);
+  picture->runAction(RepeatForever::create(Sequence::create(shrink, shrink->reverse())));
 }
 }  // namespace
 

@@ -408,11 +408,17 @@ TEST_F(MatchTest, CheckmatePulsesStopsTheClockAndTheNextTapEnds) {
   EXPECT_EQ(m_curturn, 1);  // the turn is not handed over
   EXPECT_FALSE(ChessGame::computerThinking());
   Node* picture = notice->getChildren().front();
-  driver_->wait(1.0);
-  EXPECT_NEAR(picture->getScale(), 0.8f, 0.02f);
+  driver_->wait(0.5);
+  EXPECT_NEAR(picture->getScale(), 0.6f, 0.03f);
+  driver_->wait(0.5);
+  EXPECT_NEAR(picture->getScale(), 0.2f, 0.02f);
   driver_->wait(1.0);
   EXPECT_NEAR(picture->getScale(), 1.0f, 0.02f);
-  driver_->wait(3.0);
+  driver_->wait(1.0);
+  EXPECT_NEAR(picture->getScale(), 0.2f, 0.02f);
+  driver_->wait(1.0);
+  EXPECT_NEAR(picture->getScale(), 1.0f, 0.02f);
+  driver_->wait(2.0);
   EXPECT_EQ(g->m_pGameTimeLabel->getString(), before);
   shot("checkmate");
   // The menu button does nothing now; a tap anywhere ends the game.
