@@ -179,6 +179,14 @@ void Menu::onEnter() {
 void Menu::onExit() {
     if (listener_ && listener_->isRegistered())
         Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    // The end of a touch held now will not reach us: let go of its item, or
+    // the menu would refuse every touch once it is back on screen.
+    if (tracked_) {
+        MenuItem* item = tracked_;
+        tracked_ = nullptr;
+        item->unselected();
+        item->release();
+    }
     Node::onExit();
 }
 

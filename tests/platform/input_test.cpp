@@ -92,6 +92,18 @@ TEST_F(PlatformTest, MenuShowsPressedLookAndActivatesOnlyWhenReleasedOnTheItem) 
     taps = 0;
     driver->tap(100, 0);
     EXPECT_EQ(taps, 0);
+    menu->setVisible(true);
+
+    // Taken off the screen while pressed, and put back: it forgets that press.
+    driver->touchDown(100, 0);
+    menu->retain();
+    layer->removeChild(menu, false);
+    EXPECT_FALSE(item->isSelected());
+    driver->touchUp(100, 0);
+    layer->addChild(menu, 1);
+    menu->release();
+    driver->tap(100, 0);
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(PlatformTest, MenuOnALayerWinsOverTheLayersOwnSwallowingListener) {
