@@ -731,9 +731,13 @@ def slider(w, h, opt, state):
 
 
 def help_tile(w, h, opt, state):
-    """Five of these side by side make one panel: no side borders, so the seams vanish."""
+    """Five of these side by side make one panel: no side borders, and the parchment is
+    mirrored about the middle, so each tile's right edge matches the next one's left."""
     im = D.canvas(w, h)
-    body = D.vellum_fill(w, h - int(h * 0.02), 71)
+    half = D.vellum_fill(w // 2, h - int(h * 0.02), 71)
+    body = D.canvas(w, half.height)
+    body.paste(half, (0, 0))
+    body.paste(half.transpose(Image.FLIP_LEFT_RIGHT), (w - half.width, 0))
     im.paste(body, (0, int(h * 0.01)))
     d = ImageDraw.Draw(im)
     band = int(h * 0.018)

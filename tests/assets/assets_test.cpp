@@ -536,6 +536,13 @@ TEST(AssetLayout, ContainersHoldTheirContent) {
     const PngSize tile = pngSize("help/help_popup.png");
     EXPECT_GE(5 * tile.w, 2 * (236 + 77 / 2));
     EXPECT_GE(tile.h / 2, 312 + 85 / 2);
+    // and side by side they show no seam: each tile's right edge matches its left edge
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    const Pixels help = load("help/help_popup.png");
+    ASSERT_GT(help.w, 1);
+    double seam = 0;
+    for (int y = 0; y < help.h; ++y) seam += std::abs(help.lum(0, y) - help.lum(help.w - 1, y));
+    EXPECT_LT(seam / help.h, 3.0);
 }
 
 // Each piece fills its texture rectangle and is centred in it, and its foot lies
