@@ -23,10 +23,12 @@ class ChessGame : public vp::Layer {
   bool init() override;
   const char* className() const override { return "ChessGame"; }
 
-  bool onTouchBegan(vp::Touch* touch, vp::Event* event);
-  void onTouchMoved(vp::Touch* touch, vp::Event* event);
-  void onTouchEnded(vp::Touch* touch, vp::Event* event);
-  void onKeyReleased(vp::KeyCode key, vp::Event* event);
+  // The listeners call these through the object, so a derived scene may
+  // take over the touch and key handling.
+  virtual bool onTouchBegan(vp::Touch* touch, vp::Event* event);
+  virtual void onTouchMoved(vp::Touch* touch, vp::Event* event);
+  virtual void onTouchEnded(vp::Touch* touch, vp::Event* event);
+  virtual void onKeyReleased(vp::KeyCode key, vp::Event* event);
   virtual std::string strPromotionTitle();
 
   // Setup.

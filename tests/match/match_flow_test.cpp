@@ -274,6 +274,54 @@ TEST_F(MatchTest, EnPassantCastlingAndPromotionByTouch) {
   EXPECT_EQ(m_aCatched[10], 1);  // the knight taken on b8
 }
 
+// A scene built on the match that takes over its callbacks.
+class CountingGame : public ChessGame {
+ public:
+  int touches = 0, keys = 0;
+  void onTouchEnded(Touch* t, Event* e) override {
+    ++touches;
+    ChessGame::onTouchEnded(t, e);
+  }
+  void onKeyReleased(KeyCode, Event*) override { ++keys; }
+  std::string strPromotionTitle() override { return "Pick one"; }
+};
+
+TEST_F(MatchTest, ADerivedSceneTakesOverTouchesKeysAndThePromotionTitle) {
+  // VS mode, rebuilt with a white pawn already on b7.
+  m_nSelectedMenu = 2;
+  setRecord({"b7b5", "b2b7"});
+  m_uStone = 0;
+  m_eStone = 6;
+  m_curturn = 1;
+  m_curstone = 0;
+  m_bPtop = 1;
+  ex_bInitGame = 0;
+  Scene* scene = Scene::create();
+  auto* g = new CountingGame();
+  ASSERT_TRUE(g->init());
+  g->autorelease();
+  scene->addChild(g);
+  Director::getInstance()->replaceScene(scene);
+  driver_->frame();
+  ASSERT_EQ(game(), g);
+
+  move("b7", "a8");
+  EXPECT_EQ(g->touches, 2);
+  Node* popup = g->getChildByTag(5);
+  ASSERT_NE(popup, nullptr);
+  Label* title = nullptr;
+  for (Node* n : popup->getChildren())
+    if (auto* l = dynamic_cast<Label*>(n)) title = l;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "Pick one");
+  tapPromotionButton(0);
+  EXPECT_EQ(mChess.get_type(0, 0), 1);
+  // Back reaches the derived scene alone: no menu opens.
+  driver_->back();
+  EXPECT_EQ(g->keys, 1);
+  EXPECT_EQ(g->getChildByTag(0), nullptr);
+}
+
 TEST_F(MatchTest, RebuildFromTheRecordMatchesLivePlay) {
   m_nSelectedMenu = 2;
   ChessGame* g = start();
