@@ -542,7 +542,7 @@ TEST(AssetLayout, ContainersHoldTheirContent) {
     ASSERT_GT(help.w, 1);
     double seam = 0;
     for (int y = 0; y < help.h; ++y) seam += std::abs(help.lum(0, y) - help.lum(help.w - 1, y));
-    EXPECT_LT(seam / help.h, 3.0);
+    EXPECT_LT(seam / help.h, 0.5);
 }
 
 // Each piece fills its texture rectangle and is centred in it, and its foot lies
