@@ -116,6 +116,30 @@ TEST(EngineCli, AnalyseReportsTheSearch) {
   EXPECT_EQ(lines(late.out)[0], "leafply 1");
 }
 
+// Move texts read in the usual coordinates whichever way the engine's board is
+// turned (the side to move always plays from the top).
+TEST(EngineCli, AnalyseNamesMovesInBoardCoordinates) {
+  struct Case {
+    const char* fen;
+    std::vector<std::string> present;
+  } cases[] = {
+      {kStart, {"e2e4", "g1f3", "b1a3", "h2h3"}},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", {"e7e5", "g8f6", "b8a6", "h7h6"}},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"e1g1", "e1c1", "a1a8", "h1h8"}},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", {"e8g8", "e8c8", "a8a1", "h8h1"}},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", {"e5d6", "e5e6"}},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run({"analyse", "--fen", c.fen, "--difficulty", "3", "--seed", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> roots;
+    for (const std::string& l : lines(r.out))
+      if (l.rfind("root ", 0) == 0) roots.push_back(l.substr(5, 4));
+    for (const std::string& m : c.present)
+      EXPECT_NE(std::find(roots.begin(), roots.end(), m), roots.end()) << c.fen << ": " << m;
+  }
+}
+
 TEST(EngineCli, RefusesBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"perft", "3", "--fen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w - - 0 1"},
