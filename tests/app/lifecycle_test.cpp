@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "app/app_delegate.h"
 #include "app/registry.h"
 #include "bridge/host_log.h"
@@ -57,9 +59,6 @@ TEST_F(LifecycleTest, LaunchSetsTheViewUpLoadsTheDataAndShowsTheLogo) {
     EXPECT_EQ(d->getVisibleSize(), vp::Size(640, 960));
     EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
     EXPECT_FALSE(d->isDisplayStats());
-    const vp::ContextAttrs& a = vp::Application::getContextAttrs();
-    EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil}),
-              (std::vector<int>{8, 8, 8, 8, 24, 8}));
     // The data steps ran in the folder asked for, and a first start saved the defaults.
     EXPECT_TRUE(fs::exists(dir / "data" / "chesssave.dat"));
     EXPECT_EQ(app->dataDir(), (dir / "data").string() + "/");
@@ -67,6 +66,40 @@ TEST_F(LifecycleTest, LaunchSetsTheViewUpLoadsTheDataAndShowsTheLogo) {
     EXPECT_EQ(m_cMoreGame, 1);
     ASSERT_NE(d->getRunningScene(), nullptr);
     EXPECT_NE(dynamic_cast<Logo*>(d->getRunningScene()->getChildren().at(0)), nullptr);
+}
+
+TEST_F(LifecycleTest, LaunchWithoutAViewAsksForTheSurfaceAndOpensTheWindow) {
+    // A real window on SDL's display-less driver; no sound device.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");
+    vp::Director* d = vp::Director::getInstance();
+    d->purge();
+    d->setView(nullptr);
+    vp::setHeadless(false);
+    vp::Application::setContextAttrs(vp::ContextAttrs{0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    const vp::ContextAttrs& a = vp::Application::getContextAttrs();
+    EXPECT_EQ((std::vector<int>{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    ASSERT_NE(d->getView(), nullptr);
+    EXPECT_FALSE(d->getView()->isHeadless());
+    EXPECT_EQ(d->getVisibleSize(), vp::Size(640, 960));
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Vellumor") window = w;
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 720);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    ASSERT_NE(d->getRunningScene(), nullptr);
+    EXPECT_NE(dynamic_cast<Logo*>(d->getRunningScene()->getChildren().at(0)), nullptr);
+    d->purge();
+    d->setView(nullptr);  // closes the window
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    vp::setHeadless(true);
+    d->setView(vp::createHeadlessView(640, 960));
 }
 
 TEST_F(LifecycleTest, LogoShowsWhiteAndTheLogoAndCountsItsTicks) {
