@@ -77,6 +77,16 @@ TEST_F(PlatformTest, WindowEventsBecomeApplicationTouchAndKeyEvents) {
     feed(key(SDL_KEYUP, SDLK_ESCAPE));
     EXPECT_EQ(log, (std::vector<std::string>{"began 0,960", "moved", "ended 320,480", "key 6", "key 6"}));
 
+    // A finger on a touch screen comes as the mouse SDL makes from it.
+    log.clear();
+    for (SDL_Event e : {mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 64, 96), mouse(SDL_MOUSEMOTION, 0, 80, 96),
+                        mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 80, 96)}) {
+        if (e.type == SDL_MOUSEMOTION) e.motion.which = SDL_TOUCH_MOUSEID;
+        else e.button.which = SDL_TOUCH_MOUSEID;
+        feed(e);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"began 64,864", "moved", "ended 80,864"}));
+
     // With a field attached, typing and Return go to it instead.
     TextField* f = TextField::create("", "Arial", 20);
     layer->addChild(f);

@@ -183,8 +183,8 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
         }
         break;
     }
+    // A finger on a touch screen arrives here too, as SDL's mouse made from touch.
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
             st.mouseDown = true;
             events->dispatchTouchBegan(1, view.toDesign(float(e.button.x), float(e.button.y)));
@@ -193,11 +193,10 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
         }
         break;
     case SDL_MOUSEMOTION:
-        if (st.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+        if (st.mouseDown)
             events->dispatchTouchMoved(1, view.toDesign(float(e.motion.x), float(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT && st.mouseDown) {
             st.mouseDown = false;
             events->dispatchTouchEnded(1, view.toDesign(float(e.button.x), float(e.button.y)));
