@@ -80,9 +80,11 @@ void ChessGame::promotionCallback(Ref* sender) {
     R_GS[R_GN] = static_cast<signed char>(mChess.get_type(mChess.m_nLastToY, mChess.m_nLastToX));
     ++R_GN;
   }
+  // Closed before the after-move sequence, so that a game it ends (a draw
+  // by bare material) keeps the board held.
+  removePromotion();
   setStone();
   put_after();
-  removePromotion();
 }
 
 void ChessGame::removePromotion() {

@@ -533,6 +533,35 @@ TEST_F(MatchTest, BareMaterialEndsDrawnWithoutNotice) {
   EXPECT_EQ(m_curturn, 1);
 }
 
+TEST_F(MatchTest, APromotionThatLeavesBareMaterialEndsTheGame) {
+  // Teleports clear the board down to the kings, a black knight on a8 and a
+  // white pawn on h7.
+  std::vector<std::string> e;
+  for (const char* s : {"b1", "c1", "d1", "f1", "g1", "h1", "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2"})
+    e.push_back(std::string(s) + "a1");
+  e.push_back("a1h7");
+  for (const char* s : {"c8", "d8", "f8", "h8", "a7", "b7", "c7", "d7", "e7", "f7", "g7", "b8", "g8"})
+    e.push_back(std::string(s) + "a8");
+  m_nSelectedMenu = 2;
+  ChessGame* g = resume(e, 1);
+  ASSERT_EQ(mChess.get_type(1, 7), 5);
+  ASSERT_EQ(mChess.get_type(0, 0), 10);
+  move("h7", "h8");
+  ASSERT_NE(g->getChildByTag(5), nullptr);
+  tapPromotionButton(2);  // a bishop: king and bishop against king and knight
+  EXPECT_EQ(g->getChildByTag(5), nullptr);
+  EXPECT_EQ(mChess.get_type(0, 7), 3);
+  EXPECT_EQ(m_nWin, 3);
+  EXPECT_EQ(g->m_nDrawCount, 1);
+  EXPECT_TRUE(g->m_bStopClock);
+  // The game is over: the board takes no further move.
+  EXPECT_TRUE(g->m_bPopup);
+  const int entries = R_GN;
+  move("e1", "d1");
+  EXPECT_EQ(mChess.get_type(7, 4), 0);
+  EXPECT_EQ(R_GN, entries);
+}
+
 TEST_F(MatchTest, FourMovesThreeTimesIsADraw) {
   m_nSelectedMenu = 2;
   ChessGame* g = start();
