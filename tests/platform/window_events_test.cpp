@@ -136,3 +136,45 @@ TEST_F(PlatformTest, AWindowThatIsBeingMadeDoesNotEnterTheBackground) {
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+TEST_F(PlatformTest, ATapInAStretchedWindowHitsTheButtonAtItsDesignPoint) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");  // no sound thread
+    Director* d = Director::getInstance();
+    d->setView(createWindowView("Vellumor", 480, 720));
+    ASSERT_NE(d->getView(), nullptr);
+    d->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Vellumor") window = w;
+    ASSERT_NE(window, nullptr);
+
+    makeImage("button.png", 60, 60, Color4B::WHITE);
+    Layer* layer = runLayerScene();
+    std::vector<std::string> hits;
+    struct Button { float x, y; const char* name; } buttons[] = {{-200, 300, "a"}, {200, -300, "b"}, {0, 0, "c"}};
+    for (const auto& b : buttons) {
+        auto* item = MenuItemImage::create("button.png", "", [&hits, name = b.name](Ref*) { hits.push_back(name); });
+        item->setPosition(320 + b.x, 480 + b.y);
+        layer->addChild(Menu::create(item, nullptr));
+    }
+    RecordingApp app;
+    detail::WindowInput input;
+    // Window sizes of another shape than the design's: the design area is stretched.
+    struct Frame { int w, h; } frames[] = {{480, 720}, {300, 900}, {780, 400}};
+    for (const auto& f : frames) {
+        SDL_SetWindowSize(window, f.w, f.h);
+        hits.clear();
+        for (const auto& b : buttons)
+            for (float dx : {0.0f, 25.0f, 36.0f}) {  // the centre, inside the edge, just outside
+                const int x = int(std::lround((320 + b.x + dx) * float(f.w) / 640));
+                const int y = int(std::lround((480 - b.y) * float(f.h) / 960));
+                detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), app, *d->getView(), input);
+                detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), app, *d->getView(), input);
+            }
+        EXPECT_EQ(hits, (std::vector<std::string>{"a", "a", "b", "b", "c", "c"})) << f.w << "x" << f.h;
+    }
+    d->purge();
+    d->setView(createHeadlessView(640, 960));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
