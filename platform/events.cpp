@@ -30,6 +30,15 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 
 // --- EventDispatcher ---
 
+namespace {
+// A listener taken out mid-touch never hears that touch end: it forgets the
+// touches it held, or, put back, it would hear later touches with their ids.
+void unregister(EventListener* l) {
+    if (l->getKind() == EventListener::Kind::TOUCH_ONE_BY_ONE) static_cast<EventListenerTouchOneByOne*>(l)->claimed.clear();
+    l->detach();
+}
+} // namespace
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
     if (!l || !node || l->isRegistered()) return;
     l->retain();
@@ -49,7 +58,7 @@ void EventDispatcher::removeEventListener(EventListener* l) {
     for (auto& slot : listeners_)
         if (slot == l) {
             slot = nullptr;
-            l->detach();
+            unregister(l);
             l->release();
             break;
         }
@@ -62,7 +71,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
         if (slot && slot->getAssociatedNode() == node) {
             EventListener* l = slot;
             slot = nullptr;
-            l->detach();
+            unregister(l);
             l->release();
         }
     purge();
@@ -75,7 +84,7 @@ void EventDispatcher::removeAllEventListeners() {
         if (slot) {
             EventListener* l = slot;
             slot = nullptr;
-            l->detach();
+            unregister(l);
             l->release();
         }
     purge();

@@ -39,6 +39,36 @@ TEST_F(PlatformTest, TouchesGoTopmostFirstAndSwallowingStopsThem) {
     }
 }
 
+TEST_F(PlatformTest, AListenerTakenOutMidTouchHearsNoLaterTouchWithTheSameId) {
+    // The desktop reports every touch with one id, as here.
+    Layer* layer = runLayerScene();
+    std::vector<std::string> log;
+    bool claim = true;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { log.push_back("began"); return claim; };
+    l->onTouchMoved = [&](Touch*, Event*) { log.push_back("moved"); };
+    l->onTouchEnded = [&](Touch*, Event*) { log.push_back("ended"); };
+    l->retain();
+    struct Case { const char* what; bool backBeforeTheEnd; } cases[] = {{"back at once", true}, {"back later", false}};
+    for (const auto& c : cases) {
+        log.clear();
+        claim = true;
+        events()->addEventListenerWithSceneGraphPriority(l, layer);
+        events()->dispatchTouchBegan(1, Vec2(10, 10));
+        events()->removeEventListener(l);  // as a slider or menu leaving the screen
+        if (c.backBeforeTheEnd) events()->addEventListenerWithSceneGraphPriority(l, layer);
+        events()->dispatchTouchEnded(1, Vec2(10, 10));
+        if (!c.backBeforeTheEnd) events()->addEventListenerWithSceneGraphPriority(l, layer);
+        claim = false;  // the next touch is not for it
+        events()->dispatchTouchBegan(1, Vec2(300, 10));
+        events()->dispatchTouchMoved(1, Vec2(310, 10));
+        events()->dispatchTouchEnded(1, Vec2(310, 10));
+        EXPECT_EQ(log, (std::vector<std::string>{"began", "began"})) << c.what;
+        events()->removeEventListener(l);
+    }
+    l->release();
+}
+
 TEST_F(PlatformTest, ListenersOffScreenOrDisabledHearNothing) {
     Layer* layer = runLayerScene();
     std::vector<std::string> log;
