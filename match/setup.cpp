@@ -78,6 +78,12 @@ ChessGame::ChessGame() {
   m_QuitFalg.store(0, std::memory_order_release);
   m_bAiFinish.store(false, std::memory_order_release);
   clearThinking();
+  {
+    // A request the previous match left untaken must not start this match's
+    // worker while the board is still being set up.
+    std::lock_guard<std::mutex> lock(m_SynMutex);
+    s_bAiRequest = false;
+  }
   if (!isOnline()) {
     // Without a thread the computer cannot answer, but the scene must not take the game down.
     try {
