@@ -137,6 +137,22 @@ TEST_F(PlatformTest, AWindowThatIsBeingMadeDoesNotEnterTheBackground) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+TEST_F(PlatformTest, NoDisplayMeansNoWindowRatherThanAnInvisibleOne) {
+    // Without a display SDL would quietly pick its invisible driver.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");
+    std::unique_ptr<View> view = createWindowView("Vellumor", 480, 720);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy")
+        GTEST_SKIP() << "this machine has a display driver without a display server: " << driver;
+    EXPECT_EQ(view, nullptr);
+    EXPECT_NE(std::string(SDL_GetError()).find("--headless"), std::string::npos);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(PlatformTest, ATapInAStretchedWindowHitsTheButtonAtItsDesignPoint) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");  // no sound thread

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/audio.h"
@@ -21,6 +22,15 @@ class WindowView : public View {
 public:
     bool open(const std::string& title, int w, int h) {
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // Without a display SDL falls back to an invisible window: the game
+        // would run with nothing on screen. Only a driver asked for by name may.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (driver && (!asked || !*asked) &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            SDL_SetError("no display to show it on (--headless runs without a window)");
+            return false;
+        }
         const ContextAttrs& a = Application::getContextAttrs();
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
