@@ -6,7 +6,8 @@
 #include "core/globals.h"
 #include "core/launch.h"
 #include "core/paths.h"
-#include "menus/logo.h"
+#include "app/registry.h"
+#include "core/scenes.h"
 #include "platform/platform.h"
 
 AppDelegate::AppDelegate(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -45,7 +46,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setWritablePath(dataDir_);
     launchDataSteps();
 
-    director->runWithScene(Logo::createScene());
+    registerGameScenes();
+    director->runWithScene(createSceneById(SceneId::Logo));
     return true;
 }
 

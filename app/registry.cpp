@@ -2,6 +2,7 @@
 
 #include "bridge/host_command.h"
 #include "core/globals_table.h"
+#include "core/scenes.h"
 #include "menus/logo.h"
 #include "platform/driver.h"
 
@@ -9,6 +10,22 @@
 #include "match/driver_hooks.h"
 #define VELLUMOR_MATCH_HOOKS 1
 #endif
+
+namespace {
+struct SceneEntry {
+    const char* name;  // the driver's `scene NAME`
+    SceneId id;
+    SceneFactory create;
+};
+// One line per scene class.
+const SceneEntry kScenes[] = {
+    {"Logo", SceneId::Logo, [] { return Logo::createScene(); }},
+};
+}  // namespace
+
+void registerGameScenes() {
+    for (const SceneEntry& e : kScenes) registerSceneFactory(e.id, e.create);
+}
 
 void registerGameWithDriver() {
     namespace driver = vp::driver;
@@ -19,8 +36,8 @@ void registerGameWithDriver() {
         return "host: " + (error.empty() ? std::string("refused") : error);
     });
 
-    // One line per scene class.
-    driver::registerScene("Logo", [] { return Logo::createScene(); });
+    registerGameScenes();
+    for (const SceneEntry& e : kScenes) driver::registerScene(e.name, e.create);
 
 #ifdef VELLUMOR_MATCH_HOOKS
     registerMatchDriverHooks();  // "ChessGame", "wait-computer" and the match's commands

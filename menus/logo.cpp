@@ -3,10 +3,7 @@
 #include "core/screen.h"
 #include "core/sound.h"
 
-#if __has_include("menus/title.h")
-#include "menus/title.h"
-#define VELLUMOR_HAS_TITLE 1
-#endif
+#include "core/scenes.h"
 
 Logo::Logo() {
     preloadEffect();
@@ -42,8 +39,6 @@ bool Logo::init() {
 void Logo::timer(float) {
     count += 1;
     if (count != 3) return;
-#ifdef VELLUMOR_HAS_TITLE
-    vp::Director::getInstance()->replaceScene(Title::createScene());
-#endif
-    // Until the title exists the logo stays on screen.
+    // Until the title is registered the logo stays on screen.
+    replaceSceneById(SceneId::Title);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Scenes open each other in cycles (title -> match -> title), so they never
+// include each other: each folder registers its creators here at start-up and
+// a scene leaves by asking for the next one by id.
+namespace vp {
+class Scene;
+}
+
+enum class SceneId {
+    Logo,
+    Title,
+    WaitRoom,
+    Tournament,
+    Practice,
+    ChessGame,
+    Replay,
+    PlayGibo,
+    ChessShop,
+    BoardShop,
+    Setting,
+    Help,
+    CreateId,
+    Count
+};
+
+using SceneFactory = vp::Scene* (*)();
+
+void registerSceneFactory(SceneId id, SceneFactory factory);
+// A new scene of that kind, or nullptr while none is registered.
+vp::Scene* createSceneById(SceneId id);
+// Replaces the running scene with a new one of that kind at once; false (and
+// nothing changes) while none is registered.
+bool replaceSceneById(SceneId id);
