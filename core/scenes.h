@@ -31,3 +31,11 @@ vp::Scene* createSceneById(SceneId id);
 // Replaces the running scene with a new one of that kind at once; false (and
 // nothing changes) while none is registered.
 bool replaceSceneById(SceneId id);
+
+namespace vp {
+class Node;
+}
+// Leaving with a delay: the next scene is created at once and held, the
+// leaving scene stops taking touches and keys, and after `seconds` the held
+// scene replaces the running one. False while none is registered.
+bool leaveAfterDelay(vp::Node* leaving, SceneId id, float seconds = 0.5f);
