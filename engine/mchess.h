@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-// Piece codes: colour (0 white, 6 black) + kind (0 king .. 5 pawn); 12 is an
-// empty square, both as type and as colour. Move kinds: the captured code,
-// 12 quiet, 13 en passant, 14 castling. Row 0 is the top of the screen.
+#include "engine/codes.h"
+
+// Row 0 is the top of the screen.
 
 struct MStone {
   int m_nType;
