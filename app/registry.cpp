@@ -5,6 +5,9 @@
 #include "core/scenes.h"
 #include "menus/logo.h"
 #include "platform/driver.h"
+#include "profile/help.h"
+#include "shop/board_shop.h"
+#include "shop/chess_shop.h"
 
 #if __has_include("match/driver_hooks.h")
 #include "match/driver_hooks.h"
@@ -20,6 +23,9 @@ struct SceneEntry {
 // One line per scene class.
 const SceneEntry kScenes[] = {
     {"Logo", SceneId::Logo, [] { return Logo::createScene(); }},
+    {"ChessShop", SceneId::ChessShop, [] { return ChessShop::createScene(); }},
+    {"BoardShop", SceneId::BoardShop, [] { return BoardShop::createScene(); }},
+    {"Help", SceneId::Help, [] { return Help::createScene(); }},
 };
 }  // namespace
 
