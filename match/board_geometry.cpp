@@ -44,8 +44,8 @@ const char* pieceImage(int set, int code, char* buf, int len) {
 bool squareAt(float dx, float dy, int& row, int& col) {
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
-      const float x0 = -291.0f + 73.0f * c, x1 = -218.0f + 73.0f * c;
-      const float y0 = 230.0f - 74.0f * r, y1 = 304.0f - 74.0f * r;
+      const float x0 = touchLeft(c), x1 = x0 + 73.0f;
+      const float y0 = touchBottom(r), y1 = y0 + 74.0f;
       if (dx >= x0 && dx <= x1 && dy >= y0 && dy <= y1) {
         row = r;
         col = c;

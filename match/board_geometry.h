@@ -21,6 +21,13 @@ inline float pieceY(int set, int row) { return static_cast<float>(pieceOffsetY(s
 inline float lastMarkY(int row) { return 268.0f - 74.0f * row; }
 inline float dangerY(int row) { return 265.0f - 74.0f * row; }
 
+// The touch rectangle of a square: x from touchLeft to touchLeft + 73, y
+// from touchBottom to touchBottom + 74, bounds included.
+inline float touchLeft(int col) { return -291.0f + 73.0f * col; }
+inline float touchBottom(int row) { return 230.0f - 74.0f * row; }
+// A point well inside that rectangle, where a tap on the square lands.
+inline float touchCentreY(int row) { return touchBottom(row) + 37.0f; }
+
 // The square whose touch rectangle holds the point (dx, dy) from the centre,
 // rows scanned from the top and columns from the left, bounds included; so a
 // point on a shared border belongs to the upper row and to the left column.

@@ -57,6 +57,10 @@ class ChessGame : public vp::Layer {
   static int threadFunc(void* arg);
   static void wakeWorker();
   void takeComputerMove();
+  // The worker's search on the shared engine; tests put a scripted one in
+  // its place (nullptr restores the engine's own).
+  using Search = void (*)(int difficulty);
+  static void setSearch(Search search);
 
   // Clock.
   void timer(float dt);
@@ -100,7 +104,16 @@ class ChessGame : public vp::Layer {
   static std::atomic<bool> m_bAiFinish;
 
  private:
+  // The steps of init.
+  void createListeners();
   void buildLayout();
+  void loadPieceTextures();
+  void buildSquares();
+  void buildButtons();
+  void buildHiddenMarks();
+  void startOrResumeGame();
+  // A new game of this match's mode (also the restart item).
+  void startNewGame();
   void writeClockLabels();
   void showNotice(int tag, const char* image);
   void playPlayerMove(int toRow, int toCol);

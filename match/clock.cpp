@@ -7,34 +7,11 @@
 #include "match/chess_game.h"
 #include "match/match_mode.h"
 #include "match/match_rules.h"
+#include "match/tags.h"
 #include "records/gibo.h"
 
 char g_strTime[10];
 
-namespace {
-constexpr int kTagTimeout = 8;
-constexpr int kTagResult = 14;
-constexpr int kTagMenu = 0;
-}  // namespace
-
-void ChessGame::takeComputerMove() {
-  if (!m_bAiFinish.load(std::memory_order_acquire)) return;
-  m_bAiFinish.store(false, std::memory_order_release);
-  clearThinking();
-  if (m_bPtop || m_curturn != 2) return;
-  if (R_GN <= kGiboMaxMoves - 1) {
-    R_GX[R_GN] = recordX(mChess.m_nLastFromX, mChess.m_nLastToX);
-    R_GY[R_GN] = recordY(mChess.m_nLastFromY, mChess.m_nLastToY);
-    if (!mChess.m_bPromotion) {
-      R_GS[R_GN] = mChess.m_bPassCatch ? 13 : (mChess.m_bCastling ? 14 : 12);
-      ++R_GN;
-    }
-  }
-  setStone();
-  put_after();
-  playEffect("snd/move.ogg");
-  if (m_pThinking) m_pThinking->setVisible(false);
-}
 
 void ChessGame::timer(float dt) {
   if (m_pNextScene) return;
@@ -127,7 +104,7 @@ void ChessGame::timer(float dt) {
 void ChessGame::setTimeout() {
   Sprite* back = Sprite::create("game/pop_back.png");
   back->setPosition(cx(), cy());
-  addChild(back, 83, kTagTimeout);
+  addChild(back, kPopupZ, kTagTimeout);
   const Size s = back->getContentSize();
   Sprite* clock = Sprite::create("game/clock.png");
   clock->setPosition(s.width / 2 + 24, s.height / 2 + 30);

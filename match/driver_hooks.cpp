@@ -16,6 +16,7 @@
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
+#include "match/tags.h"
 #include "platform/driver.h"
 #include "records/gibo.h"
 
@@ -47,11 +48,10 @@ void tapWorld(const Vec2& p) {
   d->dispatchTouchEnded(id, p);
 }
 
-Vec2 squareWorld(const ChessGame* g, int row, int col) {
-  (void)g;
+Vec2 squareWorld(int row, int col) {
   const Vec2 o = Director::getInstance()->getVisibleOrigin();
   const Size v = Director::getInstance()->getVisibleSize();
-  return Vec2(o.x + v.width / 2 + squareX(col), o.y + v.height / 2 + 267.0f - 74.0f * row);
+  return Vec2(o.x + v.width / 2 + squareX(col), o.y + v.height / 2 + touchCentreY(row));
 }
 
 int pieceValue(int code) {
@@ -171,7 +171,7 @@ Choice chooseMove() {
 
 // The queen button of an open promotion popup, or nullptr.
 Node* queenButton(ChessGame* g) {
-  Node* popup = g->getChildByTag(5);
+  Node* popup = g->getChildByTag(kTagPromotion);
   if (!popup) return nullptr;
   for (Node* n : popup->getChildren())
     if (dynamic_cast<Menu*>(n))
@@ -196,8 +196,8 @@ std::string playMove() {
   // The taps, and the hand-over to the computer they cause, run inside one
   // frame of the window: they must not take longer than a frame.
   const double t0 = threadSeconds();
-  tapWorld(squareWorld(g, c.fy, c.fx));
-  tapWorld(squareWorld(g, c.ty, c.tx));
+  tapWorld(squareWorld(c.fy, c.fx));
+  tapWorld(squareWorld(c.ty, c.tx));
   // A pawn on the last row: the player takes the queen.
   if (Node* queen = queenButton(g)) tapWorld(queen->getWorldPosition());
   const double took = threadSeconds() - t0;

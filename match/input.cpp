@@ -7,9 +7,10 @@
 #include "match/chess_game.h"
 #include "match/match_mode.h"
 #include "match/match_rules.h"
+#include "match/move_record.h"
+#include "match/tags.h"
 #include "records/gibo.h"
 
-enum NoticeTag { kTagCheck = 2, kTagEnpassant = 3, kTagCastling = 4, kTagCheckMate = 6, kTagStaleMate = 7 };
 
 bool ChessGame::onTouchBegan(Touch*, Event*) { return true; }
 
@@ -78,14 +79,7 @@ bool ChessGame::outOfTime() const {
 void ChessGame::playPlayerMove(int toRow, int toCol) {
   const int fromRow = m_selectedY, fromCol = m_selectedX;
   mChess.set_move(fromRow, fromCol, toRow, toCol);
-  if (R_GN <= kGiboMaxMoves - 1) {
-    R_GX[R_GN] = recordX(fromCol, toCol);
-    R_GY[R_GN] = recordY(fromRow, toRow);
-    if (!mChess.m_bPromotion) {
-      R_GS[R_GN] = mChess.m_bPassCatch ? 13 : (mChess.m_bCastling ? 14 : 12);
-      ++R_GN;
-    }
-  }
+  recordMove(fromRow, fromCol, toRow, toCol);
   m_bMyMove = 1;
   setStone();
   put_after();
@@ -196,7 +190,7 @@ void ChessGame::showNotice(int tag, const char* image) {
   const Size s = back->getContentSize();
   picture->setPosition(s.width / 2, s.height / 2);
   back->addChild(picture);
-  addChild(back, 83, tag);
+  addChild(back, kPopupZ, tag);
 }
 
 void ChessGame::setCheck() {

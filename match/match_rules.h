@@ -1,11 +1,8 @@
 #pragma once
 #include <cstddef>
 
-// Small rules of the match that need no scene: the move record's encoding,
-// the repetition draw and the clock texts.
-
-inline signed char recordX(int fromX, int toX) { return static_cast<signed char>(10 * toX + fromX); }
-inline signed char recordY(int fromY, int toY) { return static_cast<signed char>(10 * toY + fromY); }
+// Small rules of the match that need no scene: the repetition draw and the
+// clock texts.
 
 // The last twelve of the n entries are one four-move cycle played three
 // times (origin and destination of entries i, i + 4 and i + 8 all equal).

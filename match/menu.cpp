@@ -5,10 +5,8 @@
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"
+#include "match/tags.h"
 
-namespace {
-constexpr int kTagMenu = 0;
-}
 
 bool ChessGame::buttonsBlocked() const {
   return m_pNextScene || (!m_bPtop && m_curturn == 2) || m_bPopup || mChess.m_bCheckMate || mChess.m_bStaleMate;
@@ -32,7 +30,7 @@ void ChessGame::setMenuPopup(Ref*) {
   m_bPopup = 1;
   m_bStopClock = 1;
   LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150));
-  addChild(dim, 83, kTagMenu);
+  addChild(dim, kPopupZ, kTagMenu);
   Sprite* popup = Sprite::create("menu/popup.png");
   popup->setPosition(cx(), cy() + (isOnline() ? 0 : m_nMiddleAdLoc));
   dim->addChild(popup);

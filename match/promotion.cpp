@@ -7,10 +7,11 @@
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"
+#include "match/move_record.h"
+#include "match/tags.h"
 #include "records/gibo.h"
 
 namespace {
-constexpr int kTagPromotion = 5;
 // English, Korean, Japanese.
 const char* const kPromotionTitle[3] = {"Select Stone", "원하는 말을 선택하세요.", "コマを選んでください。"};
 }  // namespace
@@ -22,7 +23,7 @@ void ChessGame::setPromotion() {
   if (isOnline() && m_fTurnTime > 10) m_fTurnTime = 10;
   Sprite* popup = Sprite::create("game/popup.png");
   popup->setPosition(cx(), cy());
-  addChild(popup, 83, kTagPromotion);
+  addChild(popup, kPopupZ, kTagPromotion);
   const Size ps = popup->getContentSize();
 
   Label* title = Label::createWithSystemFont(strPromotionTitle(), "Arial", 24);
@@ -76,10 +77,7 @@ void ChessGame::promotionCallback(Ref* sender) {
   mChess.after_promotion(tag + 1);
   mChess.m_bPromotion = 0;
   if (isOnline()) doPromotion(tag);
-  if (R_GN <= kGiboMaxMoves - 1) {
-    R_GS[R_GN] = static_cast<signed char>(mChess.get_type(mChess.m_nLastToY, mChess.m_nLastToX));
-    ++R_GN;
-  }
+  recordPromotion();
   // Closed before the after-move sequence, so that a game it ends (a draw
   // by bare material) keeps the board held.
   removePromotion();
@@ -90,7 +88,7 @@ void ChessGame::promotionCallback(Ref* sender) {
 void ChessGame::removePromotion() {
   // The computer may promote behind the menu opened while it thought; the
   // menu still holds the board.
-  m_bPopup = getChildByTag(0) ? 1 : 0;
+  m_bPopup = getChildByTag(kTagMenu) ? 1 : 0;
   removeChildByTag(kTagPromotion);
   m_bMyMove = 0;
 }

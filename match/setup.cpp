@@ -142,6 +142,46 @@ bool ChessGame::init() {
   origin.x = vo.x;
   origin.y = vo.y;
 
+  createListeners();
+  buildLayout();
+  loadPieceTextures();
+  buildSquares();
+
+  m_bNetGame = 0;
+  m_nResultTicks = m_nGameCount = m_nTimeoutTicks = 0;
+  m_bMyMove = 0;
+  m_fTurnTime = 0;
+  m_bInCheck = 0;
+  if (isOnline()) {
+    schedule(&ChessGame::timer, 0.2f);
+    m_nGameSecondTime = 60;
+  } else {
+    schedule(&ChessGame::timer, 1.0f);
+    m_nGameSecondTime = 30;
+  }
+
+  buildButtons();
+  const bool resumedFromMenu = m_bGameInMenu;
+  buildHiddenMarks();
+  startOrResumeGame();
+  writeClockLabels();
+  setStone();
+
+  if (resumedFromMenu) {
+    m_bGameInMenu = 0;
+    setMenuPopup(nullptr);
+  }
+  if (!m_bPtop && m_curturn == 2 && !isOnline()) {
+    if (m_pThinking) m_pThinking->setVisible(true);
+    wakeWorker();
+  }
+  NotificationCenter::getInstance()->addObserver(this, [this](Ref* s) { setMenuPopup(s); }, "gameinmenu");
+  m_pTouchListener->setEnabled(!isOnline());
+  return true;
+}
+
+void ChessGame::createListeners() {
+  EventDispatcher* d = Director::getInstance()->getEventDispatcher();
   m_pKeyListener = EventListenerKeyboard::create();
   m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
   m_pTouchListener = EventListenerTouchOneByOne::create();
@@ -149,12 +189,12 @@ bool ChessGame::init() {
   m_pTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
   m_pTouchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
   m_pTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+  d->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  d->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+}
 
-  buildLayout();
-
-  // Piece textures of the equipped set and the danger mark, held for the scene's life.
+// Piece textures of the equipped set and the danger mark, held for the scene's life.
+void ChessGame::loadPieceTextures() {
   char name[40];
   for (int code = 0; code < 12; ++code) {
     m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, name, sizeof name));
@@ -162,7 +202,9 @@ bool ChessGame::init() {
   }
   m_pDieTex = TextureCache::getInstance()->addImage("game/die.png");
   if (m_pDieTex) m_pDieTex->retain();
+}
 
+void ChessGame::buildSquares() {
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
       const int type = mChess.get_type(r, c);
@@ -175,22 +217,10 @@ bool ChessGame::init() {
       m_pSquare[r][c] = s;
     }
   }
+}
 
-  m_bNetGame = 0;
-  m_nResultTicks = m_nGameCount = m_nTimeoutTicks = 0;
-  m_bMyMove = 0;
-  m_fTurnTime = 0;
-  m_bInCheck = 0;
-
-  if (isOnline()) {
-    schedule(&ChessGame::timer, 0.2f);
-    m_nGameSecondTime = 60;
-  } else {
-    schedule(&ChessGame::timer, 1.0f);
-    m_nGameSecondTime = 30;
-  }
-
-  // Menu and item buttons, the advert placeholder.
+// The menu and item buttons and the advert placeholder.
+void ChessGame::buildButtons() {
   m_pMenuButton = Menu::create(MenuItemSprite::createFromRects(
       localised("game", "menu.png"), Rect(0, 0, 215, 58), Rect(0, 58, 215, 58),
       [this](Ref* s) { menuCallback(s); }));
@@ -206,10 +236,11 @@ bool ChessGame::init() {
   Sprite* ad = Sprite::create("game/ad_none.png");
   ad->setPosition(cx(), cy() - 430);
   addChild(ad, 77);
+}
 
-  const bool resumedFromMenu = m_bGameInMenu;
-
-  // Hidden until needed.
+// The spinner, the online plates, the turn-passed mark and the wait label,
+// hidden until needed.
+void ChessGame::buildHiddenMarks() {
   if (!isOnline()) {
     m_pThinking = Sprite::create("game/loading.png");
     m_pThinking->setPosition(cx(), cy());
@@ -236,15 +267,12 @@ bool ChessGame::init() {
   m_pWaitLabel->setPosition(cx(), cy());
   m_pWaitLabel->setVisible(false);
   addChild(m_pWaitLabel, 82);
+}
 
-  const bool H = humanSecond();
+// A new game, or the interrupted one rebuilt from its record.
+void ChessGame::startOrResumeGame() {
   if (ex_bInitGame) {
-    switch (matchMode()) {
-      case kModeTournament: set_chessData(H ? 2 : 1, getTournamentDifficult()); break;
-      case kModePractice: set_chessData(H ? 2 : 1, m_nPracticeDiff); break;
-      case kModeVs: set_chessData(1, 0); break;
-      default: set_chessData(ex_nMyPiece != 0 ? 2 : 1, 0); break;
-    }
+    startNewGame();
     // The boxes were written before the new game cleared the counts; the
     // last game's captures must not show in this one.
     setConfirm();
@@ -254,22 +282,16 @@ bool ChessGame::init() {
     // have the other side to move.
     if (!isOnline()) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
   }
-  writeClockLabels();
-  setStone();
+}
 
-  if (resumedFromMenu) {
-    m_bGameInMenu = 0;
-    setMenuPopup(nullptr);
+void ChessGame::startNewGame() {
+  const bool H = humanSecond();
+  switch (matchMode()) {
+    case kModeTournament: set_chessData(H ? 2 : 1, getTournamentDifficult()); break;
+    case kModePractice: set_chessData(H ? 2 : 1, m_nPracticeDiff); break;
+    case kModeVs: set_chessData(1, 0); break;
+    default: set_chessData(ex_nMyPiece != 0 ? 2 : 1, 0); break;
   }
-
-  if (!m_bPtop && m_curturn == 2 && !isOnline()) {
-    if (m_pThinking) m_pThinking->setVisible(true);
-    wakeWorker();
-  }
-
-  NotificationCenter::getInstance()->addObserver(this, [this](Ref* s) { setMenuPopup(s); }, "gameinmenu");
-  m_pTouchListener->setEnabled(!isOnline());
-  return true;
 }
 
 void ChessGame::buildLayout() {

@@ -1,8 +1,10 @@
 // The computer's search runs here, off the main thread. Ownership of the
 // shared engine passes to the worker with a wake-up and comes back through
 // m_bAiFinish (release on the worker, acquire on the main thread).
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/move_record.h"
 
 std::mutex ChessGame::m_SynMutex;
 std::condition_variable ChessGame::m_SynCond;
@@ -16,7 +18,10 @@ namespace {
 std::thread::id s_quitTarget;
 // Asked for and not yet taken (main thread only).
 bool s_bThinking = false;
+std::atomic<ChessGame::Search> s_search{nullptr};
 }  // namespace
+
+void ChessGame::setSearch(Search search) { s_search.store(search, std::memory_order_release); }
 
 int ChessGame::threadFunc(void*) {
   for (;;) {
@@ -35,7 +40,8 @@ int ChessGame::threadFunc(void*) {
       difficulty = m_nDiff;
     }
     if (computerToMove && !m_bAiFinish.load(std::memory_order_acquire)) {
-      mChess.play_ai(difficulty);
+      if (Search search = s_search.load(std::memory_order_acquire)) search(difficulty);
+      else mChess.play_ai(difficulty);
       m_bAiFinish.store(true, std::memory_order_release);
     }
   }
@@ -65,6 +71,19 @@ void ChessGame::stopWorker() {
   std::lock_guard<std::mutex> lock(m_SynMutex);
   s_quitTarget = std::thread::id();
   m_QuitFalg.store(0, std::memory_order_release);
+}
+
+// Main thread, first duty of the offline tick.
+void ChessGame::takeComputerMove() {
+  if (!m_bAiFinish.load(std::memory_order_acquire)) return;
+  m_bAiFinish.store(false, std::memory_order_release);
+  clearThinking();
+  if (m_bPtop || m_curturn != 2) return;
+  recordMove(mChess.m_nLastFromY, mChess.m_nLastFromX, mChess.m_nLastToY, mChess.m_nLastToX);
+  setStone();
+  put_after();
+  playEffect("snd/move.ogg");
+  if (m_pThinking) m_pThinking->setVisible(false);
 }
 
 void ChessGame::endThinkingIfLast(int liveMatches) {
