@@ -1,5 +1,7 @@
 #include "match/board_geometry.h"
 
+#include "engine/codes.h"
+
 #include <cstdio>
 
 namespace {
@@ -28,16 +30,17 @@ const SetTable& setOf(int set) { return kSets[(set >= 0 && set < 8) ? set : 0]; 
 int pieceOffsetY(int set) { return setOf(set).y; }
 
 PieceSize pieceSize(int set, int code) {
-  if (code < 0 || code > 11) code = 0;
+  if (!is_piece(code)) code = kWhite + kKing;
   const SetTable& t = setOf(set);
-  const int side = code / 6, kind = code % 6;
+  const int side = colour_of(code) == kBlack ? 1 : 0, kind = kind_of(code);
   return {t.w[side][kind], t.h[side][kind]};
 }
 
 const char* pieceImage(int set, int code, char* buf, int len) {
   if (set < 0 || set > 7) set = 0;
-  if (code < 0 || code > 11) code = 0;
-  std::snprintf(buf, len, "chessman/%d_%d.png", 2 * set + 1 + code / 6, code % 6 + 1);
+  if (!is_piece(code)) code = kWhite + kKing;
+  const int side = colour_of(code) == kBlack ? 1 : 0;
+  std::snprintf(buf, len, "chessman/%d_%d.png", 2 * set + 1 + side, kind_of(code) + 1);
   return buf;
 }
 

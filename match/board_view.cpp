@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -25,7 +26,7 @@ void ChessGame::setStone() {
       s->setOpacity(255);
       s->setColor(Color3B::WHITE);
       const int type = mChess.get_type(r, c);
-      if (type < 0 || type > 11) continue;
+      if (!is_piece(type)) continue;
       const PieceSize ps = pieceSize(set, type);
       if (m_pPieceTex[type]) s->setTexture(m_pPieceTex[type]);
       s->setTextureRect(Rect(0, 0, ps.w, ps.h));
@@ -37,14 +38,14 @@ void ChessGame::setStone() {
 
   if (m_bSelected && onBoard(m_selectedY, m_selectedX)) {
     const int sel = mChess.get_type(m_selectedY, m_selectedX);
-    if (sel >= 0 && sel < 12) {
+    if (is_piece(sel)) {
       const PieceSize ps = pieceSize(set, sel);
       const int n = m_msize < 27 ? m_msize : 27;
       for (int i = 0; i < n; ++i) {
         const int ty = m_moveY[i], tx = m_moveX[i];
         if (!onBoard(ty, tx)) continue;
         Sprite* dest = m_pSquare[ty][tx];
-        if (mChess.get_type(ty, tx) < 12) {
+        if (is_piece(mChess.get_type(ty, tx))) {
           dest->setColor(Color3B(142, 220, 217));
         } else if (m_alertX[i] != -1 && !isOnline() && onBoard(m_alertY[i], m_alertX[i])) {
           Sprite* mark = m_pSquare[m_alertY[i]][m_alertX[i]];
@@ -64,7 +65,7 @@ void ChessGame::setStone() {
   }
 
   const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
-  if (lx != -1 && ly != -1 && onBoard(ly, lx) && mChess.get_type(ly, lx) < 12) {
+  if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(mChess.get_type(ly, lx))) {
     m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
     m_pLastMark->setVisible(true);
   } else {
@@ -76,9 +77,9 @@ void ChessGame::setConfirm() {
   const bool H = humanSecond();
   char buf[16];
   for (int k = 0; k < 5; ++k) {
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 1 : 7) + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? kWhite : kBlack) + kQueen + k]);
     m_pMyCount[k]->setString(buf);
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 7 : 1) + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? kBlack : kWhite) + kQueen + k]);
     m_pEnemyCount[k]->setString(buf);
   }
 }
@@ -94,25 +95,25 @@ void ChessGame::update_chess(int n) {
     const int fy = R_GY[i] % 10, fx = R_GX[i] % 10, ty = R_GY[i] / 10, tx = R_GX[i] / 10;
     // A record that came from a file may hold anything; an entry that does
     // not describe a move on the board is skipped rather than played.
-    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > 14) continue;
+    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > kCastling) continue;
     const int captured = mChess.get_type(ty, tx);
-    if (captured < 12) ++m_aCatched[captured];
-    if (kind == 13) {
+    if (is_piece(captured)) ++m_aCatched[captured];
+    if (kind == kEnPassant) {
       const int pawn = mChess.get_type(fy, tx);
-      if (pawn < 12) ++m_aCatched[pawn];
+      if (is_piece(pawn)) ++m_aCatched[pawn];
     }
     mChess.put_stone(fy, fx, ty, tx, kind);
     // A rook taken on its corner can no longer castle, as in live play.
-    if ((captured == 2 || captured == 8) && (ty == 0 || ty == 7) && (tx == 0 || tx == 7))
-      mChess.m_bCastle[(captured == 2 ? 1 : 4) + (tx == 7 ? 1 : 0)] = 1;
+    if ((captured == kWhite + kRook || captured == kBlack + kRook) && (ty == 0 || ty == 7) && (tx == 0 || tx == 7))
+      mChess.m_bCastle[(captured == kWhite + kRook ? 1 : 4) + (tx == 7 ? 1 : 0)] = 1;
     switch (mChess.get_type(ty, tx)) {
-      case 0: mChess.m_bCastle[0] = 1; break;
-      case 6: mChess.m_bCastle[3] = 1; break;
-      case 2:
+      case kWhite + kKing: mChess.m_bCastle[0] = 1; break;
+      case kBlack + kKing: mChess.m_bCastle[3] = 1; break;
+      case kWhite + kRook:
         if (fx == 0) mChess.m_bCastle[1] = 1;
         if (fx == 7) mChess.m_bCastle[2] = 1;
         break;
-      case 8:
+      case kBlack + kRook:
         if (fx == 0) mChess.m_bCastle[4] = 1;
         if (fx == 7) mChess.m_bCastle[5] = 1;
         break;

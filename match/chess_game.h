@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/codes.h"
 #include "platform/platform.h"
 
 // Text buffer of both clock labels.
@@ -128,7 +129,7 @@ class ChessGame : public vp::Layer {
  public:
   std::thread m_hThread;                  // the computer's worker; not joinable online
   vp::Sprite* m_pSquare[8][8] = {};       // [row][column]: a piece, a highlight or nothing
-  vp::Texture2D* m_pPieceTex[12] = {};    // equipped set by piece code, held by the scene
+  vp::Texture2D* m_pPieceTex[kPieceCodes] = {};    // equipped set by piece code, held by the scene
   vp::Texture2D* m_pDieTex = nullptr;     // danger mark, held by the scene
   vp::Sprite* m_pTurnMark = nullptr;      // over the portrait of the side to move
   vp::Sprite* m_pLastMark = nullptr;      // on the last move's destination

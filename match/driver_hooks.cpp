@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -56,7 +57,7 @@ Vec2 squareWorld(int row, int col) {
 
 int pieceValue(int code) {
   static const int kValue[6] = {0, 900, 500, 330, 320, 100};
-  return (code >= 0 && code < 12) ? kValue[code % 6] : 0;
+  return is_piece(code) ? kValue[kind_of(code)] : 0;
 }
 
 struct Choice {
@@ -64,7 +65,7 @@ struct Choice {
   int score = -1000000;
 };
 
-int captureValue(int kind) { return kind < 12 ? pieceValue(kind) : (kind == 13 ? 100 : 0); }
+int captureValue(int kind) { return is_piece(kind) ? pieceValue(kind) : (kind == kEnPassant ? 100 : 0); }
 
 // After the opponent's reply: the most the side `colour` can take back.
 int bestRecapture(int colour) {
@@ -76,14 +77,14 @@ int bestRecapture(int colour) {
 // What the opponent can win at once after our move (a reply that takes the
 // king means our king would be lost: a mate threat or worse).
 int worstReply(int us) {
-  const int them = 6 - us;
+  const int them = other_colour(us);
   MMove* list = mChess.m_plyMoves[1];
   const int n = mChess.find_allmove(list, 0, them);
   mChess.s_passrcast(1);
   int worst = 0;
-  for (int i = 0; i < n && list[i].m_nKind < 12; ++i) {
+  for (int i = 0; i < n && is_piece(list[i].m_nKind); ++i) {
     const MMove r = list[i];
-    if (r.m_nKind % 6 == 0) return 100000;
+    if (kind_of(r.m_nKind) == kKing) return 100000;
     mChess.do_move(MChess::m_pan, r, true);
     const int loss = captureValue(r.m_nKind) - bestRecapture(us);
     mChess.undo_move(MChess::m_pan, r, 1);
@@ -111,7 +112,7 @@ struct Rights {
 
 // With our move on the working board: can the opponent mate at once?
 bool allowsMate(int us) {
-  const int them = 6 - us;
+  const int them = other_colour(us);
   MMove replies[256];
   const int n = mChess.find_allmove(replies, 0, them);
   for (int i = 0; i < n; ++i) {
@@ -145,9 +146,9 @@ Choice chooseMove() {
         const MMove played = mChess.m_curMove;
         int score = captureValue(played.m_nKind) * 10 - worstReply(colour) * 10;
         mChess.undo_move(MChess::m_pan, played, 0);
-        if (mover % 6 == 0) score -= played.m_nKind == 14 ? -20 : 30;  // castle, else keep the king home
-        if (mover % 6 == 5) score += 5 + (colour == m_uStone ? y - rows[i] : rows[i] - y);
-        if ((mover % 6 == 3 || mover % 6 == 4) && (y == 0 || y == 7)) score += 15;  // develop
+        if (kind_of(mover) == kKing) score -= played.m_nKind == kCastling ? -20 : 30;  // castle, else keep the king home
+        if (kind_of(mover) == kPawn) score += 5 + (colour == m_uStone ? y - rows[i] : rows[i] - y);
+        if ((kind_of(mover) == kBishop || kind_of(mover) == kKnight) && (y == 0 || y == 7)) score += 15;  // develop
         score += (7 - std::abs(2 * cols[i] - 7)) / 2;                           // towards the centre
         candidates.push_back({y, x, rows[i], cols[i], score});
       }

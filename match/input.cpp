@@ -2,6 +2,7 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/sound.h"
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -98,13 +99,13 @@ void ChessGame::put_after() {
   const bool bottom = m_curturn == 1;
   m_bInCheck = 0;
   if (mChess.m_bCatch) {
-    if (mChess.m_nCatchType >= 0 && mChess.m_nCatchType < 12) ++m_aCatched[mChess.m_nCatchType];
+    if (is_piece(mChess.m_nCatchType)) ++m_aCatched[mChess.m_nCatchType];
     setConfirm();
     mChess.m_bCatch = 0;
   }
   if (mChess.m_bPassCatch) {
     if (bottom) ++m_nEnpassantCount;
-    if (mChess.m_nCatchType >= 0 && mChess.m_nCatchType < 12) ++m_aCatched[mChess.m_nCatchType];
+    if (is_piece(mChess.m_nCatchType)) ++m_aCatched[mChess.m_nCatchType];
     setConfirm();
     mChess.m_bPassCatch = 0;
     setEnpassant();
@@ -170,7 +171,7 @@ void ChessGame::put_after() {
     m_pTurnMark->setPosition(cx() - 274, cy() + 432);
   }
   m_fTurnTime = 0;
-  if (isOnline()) m_pTurnMark->setPositionX(m_curstone == 0 ? cx() - 274 : cx() + 274);
+  if (isOnline()) m_pTurnMark->setPositionX(m_curstone == kWhite ? cx() - 274 : cx() + 274);
 }
 
 void ChessGame::endDrawn() {

@@ -1,9 +1,10 @@
 #include "match/move_record.h"
 
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "records/gibo.h"
 
-int recordKind(bool enPassant, bool castling) { return enPassant ? 13 : (castling ? 14 : 12); }
+int recordKind(bool enPassant, bool castling) { return enPassant ? kEnPassant : (castling ? kCastling : kQuiet); }
 
 void recordMove(int fromRow, int fromCol, int toRow, int toCol) {
   if (mChess.m_bPromotion) return;

@@ -36,7 +36,7 @@ void ChessGame::setPromotion() {
   char name[40];
   for (int tag = 0; tag < 4; ++tag) {
     Sprite* frame = Sprite::create("game/prom_frame.png");
-    Sprite* piece = Sprite::create(pieceImage(m_nEquipChessman, tag + 1, name, sizeof name));
+    Sprite* piece = Sprite::create(pieceImage(m_nEquipChessman, kWhite + kQueen + tag, name, sizeof name));
     const Size fs = frame->getContentSize();
     piece->setPosition(fs.width / 2, fs.height / 2);
     frame->addChild(piece);
@@ -74,7 +74,7 @@ void ChessGame::promotionCallback(Ref* sender) {
   const int tag = static_cast<Node*>(sender)->getTag();
   if (tag < 0 || tag > 3) return;
   playEffect("snd/select.ogg");
-  mChess.after_promotion(tag + 1);
+  mChess.after_promotion(kQueen + tag);
   mChess.m_bPromotion = 0;
   if (isOnline()) doPromotion(tag);
   recordPromotion();

@@ -2,6 +2,7 @@
 // result popup and the tournament outcome build on.
 #include "core/globals.h"
 #include "core/random.h"
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"
@@ -11,18 +12,18 @@ namespace {
 // Queens, rooks, bishops, knights and pawns of `colour` taken.
 int takenOf(int colour) {
   int n = 0;
-  for (int k = 1; k <= 5; ++k) n += m_aCatched[colour + k];
+  for (int k = kQueen; k <= kPawn; ++k) n += m_aCatched[colour + k];
   return n;
 }
 }  // namespace
 
 void ChessGame::setResult(int result) {
   if (result == 1) {
-    if (takenOf(m_eStone == 6 ? 6 : 0) == 15) m_bAllTaken = 1;
+    if (takenOf(m_eStone == kBlack ? kBlack : kWhite) == 15) m_bAllTaken = 1;
     if (R_GN <= 40) m_bQuickWin = 1;
     if (isOnline()) ++ex_nUserWin;
   } else {
-    if (takenOf(m_uStone == 6 ? 6 : 0) == 15) m_bAllLost = 1;
+    if (takenOf(m_uStone == kBlack ? kBlack : kWhite) == 15) m_bAllLost = 1;
     if (isOnline()) ++ex_nUserLose;
   }
   // The game is over: the board takes no more moves.

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -196,7 +197,7 @@ void ChessGame::createListeners() {
 // Piece textures of the equipped set and the danger mark, held for the scene's life.
 void ChessGame::loadPieceTextures() {
   char name[40];
-  for (int code = 0; code < 12; ++code) {
+  for (int code = 0; code < kPieceCodes; ++code) {
     m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, name, sizeof name));
     if (m_pPieceTex[code]) m_pPieceTex[code]->retain();
   }
@@ -208,7 +209,7 @@ void ChessGame::buildSquares() {
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
       const int type = mChess.get_type(r, c);
-      const bool piece = type >= 0 && type < 12;
+      const bool piece = is_piece(type);
       Sprite* s = m_pPieceTex[piece ? type : 0] ? Sprite::createWithTexture(m_pPieceTex[piece ? type : 0])
                                                  : Sprite::create();
       s->setPosition(cx() + squareX(c), cy() + pieceY(m_nEquipChessman, r));
@@ -290,7 +291,7 @@ void ChessGame::startNewGame() {
     case kModeTournament: set_chessData(H ? 2 : 1, getTournamentDifficult()); break;
     case kModePractice: set_chessData(H ? 2 : 1, m_nPracticeDiff); break;
     case kModeVs: set_chessData(1, 0); break;
-    default: set_chessData(ex_nMyPiece != 0 ? 2 : 1, 0); break;
+    default: set_chessData(ex_nMyPiece != kWhite ? 2 : 1, 0); break;
   }
 }
 
@@ -369,11 +370,11 @@ void ChessGame::set_chessData(int first, int diff) {
   m_curstone = 0;
   m_nFirst = first;
   if (isOnline()) {
-    m_uStone = ex_nMyPiece == 6 ? 6 : 0;
+    m_uStone = ex_nMyPiece == kBlack ? kBlack : kWhite;
     // The white player's plate and portrait go on the left.
     const bool enemyLeft = m_pEnemyPhoto && m_pEnemyPhoto->getPositionX() < cx();
     const bool enemyRight = m_pEnemyPhoto && m_pEnemyPhoto->getPositionX() > cx();
-    if (m_uStone == 0) {
+    if (m_uStone == kWhite) {
       m_pUserLabel->setPosition(cx() - 275, cy() + 356);
       m_pOpponentLabel->setPosition(cx() + 250, cy() + 356);
       if (enemyLeft) {
@@ -390,13 +391,13 @@ void ChessGame::set_chessData(int first, int diff) {
         m_pEnemyPhoto->setPositionX(x);
       }
     }
-    m_eStone = 6 - m_uStone;
+    m_eStone = other_colour(m_uStone);
     m_pUserLabel->setVisible(true);
     m_pOpponentLabel->setVisible(true);
     m_pTurnMark->setPosition(cx() - 274, cy() + 432);
   } else {
-    m_uStone = first == 1 ? 0 : 6;
-    m_eStone = 6 - m_uStone;
+    m_uStone = first == 1 ? kWhite : kBlack;
+    m_eStone = other_colour(m_uStone);
   }
   m_curturn = first;
   m_bPtop = matchMode() == kModeVs;
