@@ -8,6 +8,9 @@
 #include "profile/help.h"
 #include "shop/board_shop.h"
 #include "shop/chess_shop.h"
+#include "profile/setting.h"
+#include "records/play_gibo.h"
+#include "records/replay.h"
 
 #if __has_include("match/driver_hooks.h")
 #include "match/driver_hooks.h"
@@ -26,6 +29,9 @@ const SceneEntry kScenes[] = {
     {"ChessShop", SceneId::ChessShop, [] { return ChessShop::createScene(); }},
     {"BoardShop", SceneId::BoardShop, [] { return BoardShop::createScene(); }},
     {"Help", SceneId::Help, [] { return Help::createScene(); }},
+    {"Replay", SceneId::Replay, [] { return Replay::createScene(); }},
+    {"PlayGibo", SceneId::PlayGibo, [] { return PlayGibo::createScene(); }},
+    {"Setting", SceneId::Setting, [] { return Setting::createScene(); }},
 };
 }  // namespace
 

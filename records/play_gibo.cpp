@@ -1,0 +1,308 @@
+#include "records/play_gibo.h"
+
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/scenes.h"
+#include "core/screen.h"
+#include "core/sound.h"
+#include "engine/mchess.h"
+#include "match/board_geometry.h"
+#include "records/gibo.h"
+#include "records/viewer_request.h"
+
+namespace {
+
+struct ButtonLook {
+  const char* image;
+  float width;
+  float x;
+};
+const ButtonLook kButtonLook[PlayGibo::kButtons] = {
+    {"replay/bt_gibo1.png", 101, -270}, {"replay/bt_gibo2.png", 101, -169}, {"replay/bt_gibo3.png", 127, -55},
+    {"replay/bt_gibo4.png", 101, 58},   {"replay/bt_gibo5.png", 102, 159},  {"replay/bt_gibo6.png", 110, 264},
+};
+constexpr float kButtonHeight = 59;
+
+const char* const kUnreadable[3] = {
+    "This record could not be read.",
+    "기보를 읽을 수 없습니다.",
+    "この棋譜は読み込めませんでした。",
+};
+
+bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
+
+void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
+  const Size s = parent->getContentSize();
+  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
+  parent->addChild(child, z);
+}
+
+Sprite* portrait(int id) {
+  if (id < 1 || id > 16) return nullptr;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "photo/p%d.png", id);
+  return Sprite::create(buf);
+}
+
+Label* countLabel(const Color4B& colour) {
+  Label* l = Label::createWithSystemFont("0", "Arial", 18);
+  l->setTextColor(colour);
+  return l;
+}
+
+}  // namespace
+
+Scene* PlayGibo::createScene() {
+  Scene* scene = Scene::create();
+  scene->addChild(PlayGibo::create());
+  return scene;
+}
+
+PlayGibo::PlayGibo() {
+  playBackgroundMusic("snd/play_bgm.ogg");
+  set_chessData(m_nGiboUstone ? 2 : 1);
+  update_gibo();
+  schedule(&PlayGibo::timer, 1.0f);
+}
+
+PlayGibo::~PlayGibo() {
+  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  unschedule(&PlayGibo::timer);
+  for (Texture2D*& t : m_pPieceTex) {
+    if (t) t->release();
+    t = nullptr;
+  }
+}
+
+float PlayGibo::cx() const { return origin.x + mWinSize.width / 2; }
+float PlayGibo::cy() const { return origin.y + mWinSize.height / 2; }
+
+void PlayGibo::set_chessData(int first) {
+  m_nFirst = first;
+  m_uStone = first == 1 ? 0 : 6;
+  m_eStone = 6 - m_uStone;
+  m_curturn = first;
+  m_curstone = 0;
+}
+
+void PlayGibo::update_gibo() {
+  // The position is only ever a prefix of the record.
+  if (R_GN < 0 || R_GN > kGiboMaxMoves) R_GN = 0;
+  if (R_GCUR >= R_GN) R_GCUR = R_GN - 1;
+  if (R_GCUR < -1) R_GCUR = -1;
+  mChess.init_ready(m_uStone, m_eStone);
+  for (int& c : m_aCatched) c = 0;
+  for (int i = 0; i <= R_GCUR; ++i) {
+    const int kind = R_GS[i];
+    if (kind == 15) continue;
+    const int fy = R_GY[i] % 10, fx = R_GX[i] % 10, ty = R_GY[i] / 10, tx = R_GX[i] / 10;
+    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > 14) continue;
+    const int captured = mChess.get_type(ty, tx);
+    if (captured < 12) ++m_aCatched[captured];
+    if (kind == 13) {
+      const int pawn = mChess.get_type(fy, tx);
+      if (pawn < 12) ++m_aCatched[pawn];
+    }
+    mChess.put_stone(fy, fx, ty, tx, kind);
+  }
+  // Moves 0..R_GCUR are shown: an even count leaves the first mover to move.
+  const bool firstToMove = (R_GCUR + 1) % 2 == 0;
+  m_curturn = firstToMove ? m_nFirst : 3 - m_nFirst;
+}
+
+bool PlayGibo::init() {
+  if (!Layer::init()) return false;
+  Director* dir = Director::getInstance();
+  mWinSize = dir->getVisibleSize();
+  origin = dir->getVisibleOrigin();
+  m_bLeave = 0;
+  // The recorded player had black: their box is the second player's.
+  const bool H = m_uStone != 0;
+
+  auto place = [this](Node* n, float dx, float dy, int z) {
+    n->setPosition(cx() + dx, cy() + dy);
+    addChild(n, z);
+  };
+  char buf[40];
+  place(Sprite::create("game/bg_top.png"), 0, 398, 0);
+  place(Sprite::create("game/bg_bot.png"), 0, -360, 1);
+  const int board = m_nEquipBoard >= 0 && m_nEquipBoard < 6 ? m_nEquipBoard : 0;
+  std::snprintf(buf, sizeof buf, "board/board%d.png", board + 1);
+  place(Sprite::create(buf), 0, -12, 2);
+
+  Sprite* myBox = Sprite::create(H ? "game/1p_box2.png" : "game/1p_box1.png");
+  place(myBox, -162, 421, 3);
+  Sprite* enemyBox = Sprite::create(H ? "game/2p_box2.png" : "game/2p_box1.png");
+  place(enemyBox, 162, 421, 4);
+  const int slot = m_nReplayCursor >= 0 && m_nReplayCursor < kGiboSlots ? m_nReplayCursor : 0;
+  m_nEnemyChar = RGIBO_INFO[4 * slot + 3];
+  if (Sprite* p = portrait(m_nMyChar)) addAtOffset(myBox, p, -112, 10);
+  if (Sprite* p = portrait(m_nEnemyChar)) addAtOffset(enemyBox, p, 112, 10);
+  for (int k = 0; k < 5; ++k) {
+    m_pMyCount[k] = countLabel(H ? Color4B::WHITE : Color4B::BLACK);
+    addAtOffset(myBox, m_pMyCount[k], -33 + 44 * k, 20);
+    m_pEnemyCount[k] = countLabel(H ? Color4B::BLACK : Color4B::WHITE);
+    addAtOffset(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
+  }
+
+  m_pTurnMark = Sprite::create("game/turn.png");
+  place(m_pTurnMark, -274, 432, 9);
+  m_pLastMark = Sprite::create("game/last.png");
+  m_pLastMark->setVisible(false);
+  place(m_pLastMark, 0, 0, 10);
+
+  for (int code = 0; code < 12; ++code) {
+    m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, buf, sizeof buf));
+    if (m_pPieceTex[code]) m_pPieceTex[code]->retain();
+  }
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      Sprite* s = m_pPieceTex[0] ? Sprite::createWithTexture(m_pPieceTex[0]) : Sprite::create();
+      s->setVisible(false);
+      addChild(s, 11 + 8 * r + c);
+      m_pSquare[r][c] = s;
+    }
+  }
+
+  place(Sprite::create("game/ad_none.png"), 0, -430, 77);
+
+  Menu* menu = Menu::create();
+  for (int tag = 0; tag < kButtons; ++tag) {
+    const ButtonLook& b = kButtonLook[tag];
+    MenuItemSprite* item =
+        MenuItemSprite::createFromRects(b.image, Rect(0, 0, b.width, kButtonHeight),
+                                        Rect(0, kButtonHeight, b.width, kButtonHeight),
+                                        [this](Ref* s) { playButtonCallback(s); });
+    item->setTag(tag);
+    item->setPosition(b.x, 0);
+    menu->addChild(item);
+    m_pButton[tag] = item;
+  }
+  place(menu, 0, -350, 75);
+
+  if (ex_bGiboUnreadable) {
+    Sprite* strip = Sprite::createSolid(Size(560, 72), Color3B(48, 34, 24));
+    strip->setOpacity(220);
+    Label* text = Label::createWithSystemFont(kUnreadable[countryIndex()], "Arial", 28, Size(540, 72),
+                                              TextHAlignment::CENTER, TextVAlignment::CENTER);
+    text->setTextColor(Color4B::WHITE);
+    addAtOffset(strip, text, 0, 0);
+    strip->setPosition(cx(), cy() - 12);
+    addChild(strip, 90, kTagNotice);
+  }
+
+  m_pKeyListener = EventListenerKeyboard::create();
+  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
+  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+
+  setStone();
+  return true;
+}
+
+void PlayGibo::setStone() {
+  const int set = m_nEquipChessman;
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      Sprite* s = m_pSquare[r][c];
+      if (!s) continue;
+      s->setVisible(false);
+      s->setScale(1.0f);
+      s->setOpacity(255);
+      s->setColor(Color3B::WHITE);
+      const int type = mChess.get_type(r, c);
+      if (type < 0 || type > 11) continue;
+      const PieceSize ps = pieceSize(set, type);
+      if (m_pPieceTex[type]) s->setTexture(m_pPieceTex[type]);
+      s->setTextureRect(Rect(0, 0, ps.w, ps.h));
+      s->setPosition(cx() + squareX(c), cy() + pieceY(set, r));
+      s->setVisible(true);
+    }
+  }
+  if (m_pLastMark) {
+    const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
+    if (lx != -1 && ly != -1 && onBoard(ly, lx) && mChess.get_type(ly, lx) < 12) {
+      m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
+      m_pLastMark->setVisible(true);
+    } else {
+      m_pLastMark->setVisible(false);
+    }
+  }
+  setTurnMark();
+  setConfirm();
+}
+
+void PlayGibo::setTurnMark() {
+  // The recorded player's portrait is on the left whatever their colour.
+  if (m_pTurnMark) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
+}
+
+void PlayGibo::setConfirm() {
+  const bool H = m_uStone != 0;
+  char buf[16];
+  for (int k = 0; k < 5; ++k) {
+    if (!m_pMyCount[k] || !m_pEnemyCount[k]) continue;
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 1 : 7) + k]);
+    m_pMyCount[k]->setString(buf);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 7 : 1) + k]);
+    m_pEnemyCount[k]->setString(buf);
+  }
+}
+
+void PlayGibo::playButtonCallback(Ref* item) {
+  if (m_bLeave) return;
+  const int tag = static_cast<Node*>(item)->getTag();
+  if (tag < 0 || tag >= kButtons) return;
+  playEffect("snd/select.ogg");
+  for (int i = 0; i < kButtons; ++i) {
+    if (i == tag) m_pButton[i]->selected();
+    else m_pButton[i]->unselected();
+  }
+  switch (tag) {
+    case kToStart:
+      m_nGibo = 1;
+      R_GCUR = -1;
+      break;
+    case kBack:
+      m_nGibo = 2;
+      if (R_GCUR < 0) return;
+      R_GCUR -= 1;
+      break;
+    case kAuto:
+      m_nGibo = m_nGibo == 3 ? 0 : 3;
+      return;
+    case kForward:
+      m_nGibo = 4;
+      if (R_GCUR >= R_GN - 1) return;
+      R_GCUR += 1;
+      break;
+    case kToEnd:
+      m_nGibo = 5;
+      R_GCUR = R_GN - 1;
+      break;
+    default:
+      leave();
+      return;
+  }
+  update_gibo();
+  setStone();
+}
+
+void PlayGibo::timer(float) {
+  if (m_bLeave || m_nGibo != 3 || R_GCUR >= R_GN - 1) return;
+  R_GCUR += 1;
+  update_gibo();
+  setStone();
+  playEffect("snd/move.ogg");
+}
+
+void PlayGibo::onKeyReleased(KeyCode key, Event*) {
+  if (key != KeyCode::KEY_BACK || m_bLeave) return;
+  playEffect("snd/select.ogg");
+  leave();
+}
+
+void PlayGibo::leave() {
+  stopBackgroundMusic();
+  if (replaceSceneById(SceneId::Replay)) m_bLeave = 1;
+}
