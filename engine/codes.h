@@ -30,6 +30,6 @@ inline constexpr int kCastling = 14;
 
 constexpr bool is_piece(int code) { return code >= 0 && code < kPieceCodes; }
 // For a piece code only.
-constexpr int kind_of(int code) { return code % 6; }
-constexpr int colour_of(int code) { return code < 6 ? kWhite : kBlack; }
+constexpr int kind_of(int code) { return code >= kBlack ? code - kBlack : code; }
+constexpr int colour_of(int code) { return code < kBlack ? kWhite : kBlack; }
 constexpr int other_colour(int colour) { return kBlack - colour; }

@@ -8,4 +8,4 @@ unsigned char m_bPtop = 0;
 int m_nDiff = 0;
 int m_nWin = 0;
 int m_curstone = 0;
-int m_aCatched[12] = {};
+int m_aCatched[kPieceCodes] = {};

@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "core/random.h"
-#include "engine/movegen.h"
+#include "engine/attacks.h"
+#include "engine/bookkeeping.h"
+#include "engine/checks.h"
+#include "engine/eval_terms.h"
+#include "engine/generator.h"
+#include "engine/make_move.h"
+#include "engine/squares.h"
 
 MStone MChess::m_pan[8][8];
 MStone MChess::m_dpan[8][8];
@@ -34,37 +40,39 @@ MChess::MChess() {
 // ---------------------------------------------------------------- setup
 
 int MChess::get_type(int y, int x) {
-  if (!on_board(y, x)) return 12;
+  if (!on_board(y, x)) return kEmpty;
   return m_dpan[y][x].m_nType;
 }
 
 int MChess::get_color(int y, int x) {
-  if (!on_board(y, x)) return 12;
+  if (!on_board(y, x)) return kEmpty;
   return m_dpan[y][x].m_nColor;
 }
 
 void MChess::set_pojin() {
-  static const int kBack[8] = {2, 4, 3, 1, 0, 3, 4, 2};
+  static const int kBack[8] = {kRook, kKnight, kBishop, kQueen, kKing, kBishop, kKnight, kRook};
   const int T = m_nTopColor, B = m_nBottomColor;
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) m_pan[y][x].set(12, 12);
+    for (int x = 0; x < 8; ++x) emptied(m_pan[y][x]);
   for (int x = 0; x < 8; ++x) {
     m_pan[0][x].set(T + kBack[x], T);
-    m_pan[1][x].set(T + 5, T);
+    m_pan[1][x].set(T + kPawn, T);
     m_pan[7][x].set(B + kBack[x], B);
-    m_pan[6][x].set(B + 5, B);
+    m_pan[6][x].set(B + kPawn, B);
   }
-  if (B == 6) {
-    m_pan[0][3].m_nType = T;
-    m_pan[0][4].m_nType = T + 1;
-    m_pan[7][3].m_nType = 6;
-    m_pan[7][4].m_nType = 7;
+  // Turned half a turn: the queens stay on file d, the kings on file e.
+  if (B == kBlack) {
+    m_pan[0][3].m_nType = T + kKing;
+    m_pan[0][4].m_nType = T + kQueen;
+    m_pan[7][3].m_nType = kBlack + kKing;
+    m_pan[7][4].m_nType = kBlack + kQueen;
   }
+  ENGINE_CHECK(one_king_each(m_pan));
   std::memcpy(m_dpan, m_pan, sizeof m_pan);
 }
 
 void MChess::init_ready(int bottomColor, int topColor) {
-  m_nCatchType = 12;
+  m_nCatchType = kEmpty;
   m_nTopCatch = m_nBottomCatch = 0;
   m_nPassX = m_nPassY = -1;
   std::memset(m_bCastle, 0, sizeof m_bCastle);
@@ -76,30 +84,30 @@ void MChess::init_ready(int bottomColor, int topColor) {
 
 void MChess::put_stone(int fromY, int fromX, int toY, int toX, int kind) {
   // Moves come from record files: refuse what would index outside the board.
-  if (!on_board(fromY, fromX) || !on_board(toY, toX) || kind < 0 || kind > 14) return;
+  if (!on_board(fromY, fromX) || !on_board(toY, toX) || kind < 0 || kind > kCastling) return;
   m_nLastToX = toX;
   m_nLastToY = toY;
   m_nLastFromX = fromX;
   m_nLastFromY = fromY;
   m_pan[toY][toX] = m_pan[fromY][fromX];
-  m_pan[fromY][fromX].set(12, 12);
-  if (kind == 13) {
-    m_pan[fromY][toX].set(12, 12);
-  } else if (kind == 14) {
+  emptied(m_pan[fromY][fromX]);
+  if (kind == kEnPassant) {
+    emptied(m_pan[fromY][toX]);
+  } else if (kind == kCastling) {
     if (fromX < toX) {
       m_pan[fromY][toX - 1] = m_pan[fromY][7];
-      m_pan[fromY][7].set(12, 12);
+      emptied(m_pan[fromY][7]);
     } else {
       if (toX + 1 <= 7) m_pan[fromY][toX + 1] = m_pan[fromY][0];
-      m_pan[fromY][0].set(12, 12);
+      emptied(m_pan[fromY][0]);
     }
-  } else if (kind != 12) {
+  } else if (kind != kQuiet) {
     // A promotion: the piece keeps its colour. A damaged record may name a
     // piece of the other colour or promote an empty square; the square must
     // stay a consistent piece, or making and unmaking moves would change it.
     // Nothing becomes a king: the check test relies on one king per colour.
     MStone& to = m_pan[toY][toX];
-    if ((to.m_nColor == 0 || to.m_nColor == 6) && kind % 6 != 0) to.m_nType = to.m_nColor + kind % 6;
+    if ((to.m_nColor == kWhite || to.m_nColor == kBlack) && kind_of(kind) != kKing) to.m_nType = to.m_nColor + kind_of(kind);
   }
   std::memcpy(m_dpan, m_pan, sizeof m_pan);
 }
@@ -125,7 +133,7 @@ struct ListSink {
 // Stable sort by kind: a counting sort gives exactly the insertion sort's order.
 void sort_by_kind(MMove* list, int n) {
   if (n < 2) return;
-  int counts[16] = {};
+  int counts[16] = {};  // every move kind, 0..kCastling
   bool sorted = true;
   for (int i = 0; i < n; ++i) {
     ++counts[list[i].m_nKind];
@@ -148,7 +156,7 @@ int MChess::find_move(MMove* list, int count, int y, int x) {
   if (!on_board(y, x)) return count;
   const MStone* b = &m_pan[0][0];
   const int sq = y * 8 + x;
-  if (b[sq].m_nColor == 12) return count;
+  if (b[sq].m_nColor == kEmpty) return count;
   ListSink sink{list, count, 256};
   gen_piece(*this, b, sq, sink);
   return sink.n;
@@ -177,14 +185,16 @@ int MChess::find_point(int* rows, int* cols, int y, int x) {
 
 int MChess::find_alert(int* rows, int* cols, int y, int x, int* alertRows, int* alertCols) {
   const int n = find_point(rows, cols, y, x);
-  const int opp = 6 - m_pan[y][x].m_nColor;
+  const int opp = other_colour(m_pan[y][x].m_nColor);
   for (int i = 0; i < n; ++i) {
     const MMove mv = m_pieceMoves[i];
     s_passrcast(0);
+    const UnmakeGuard guard(*this, m_pan);
     do_move(m_pan, mv, true);
     const int replies = find_allmove(m_plyMoves[0], 0, opp);
     m_plyCount[0] = replies;
     undo_move(m_pan, mv, 0);
+    ENGINE_CHECK(guard.unchanged());
     bool threatened = false;
     for (int j = 0; j < replies && !threatened; ++j)
       threatened = m_plyMoves[0][j].m_nToY == mv.m_nToY && m_plyMoves[0][j].m_nToX == mv.m_nToX;
@@ -207,9 +217,11 @@ int MChess::is_move(int fromY, int fromX, int toY, int toX) {
   if (found < 0) return 0;
   m_curMove = m_pieceMoves[found];
   s_passrcast(0);
+  const UnmakeGuard guard(*this, m_pan);
   do_move(m_pan, m_curMove, true);
-  if (is_check(6 - m)) {
+  if (is_check(other_colour(m))) {
     undo_move(m_pan, m_curMove, 0);
+    ENGINE_CHECK(guard.unchanged());
     return 0;
   }
   return 1;
@@ -230,12 +242,14 @@ void MChess::undo_move(MStone board[8][8], MMove mv, int slot) {
 void MChess::update_passrcast(MStone board[8][8], MMove mv) { bookkeep(*this, board, mv); }
 
 void MChess::s_passrcast(int slot) {
+  ENGINE_CHECK(slot >= 0 && slot < 8);
   m_aPassX[slot] = m_nPassX;
   m_aPassY[slot] = m_nPassY;
   for (int f = 0; f < 6; ++f) m_bCastleSave[f][slot] = m_bCastle[f];
 }
 
 void MChess::o_passrcast(int slot) {
+  ENGINE_CHECK(slot >= 0 && slot < 8);
   m_nPassX = m_aPassX[slot];
   m_nPassY = m_aPassY[slot];
   for (int f = 0; f < 6; ++f) m_bCastle[f] = m_bCastleSave[f][slot];
@@ -260,26 +274,27 @@ void MChess::set_put(MMove mv) {
     else
       ++m_nTopCatch;
   };
-  if (mv.m_nKind >= 0 && mv.m_nKind <= 11) {
+  if (is_piece(mv.m_nKind)) {
     count_capture();
     m_nCatchType = mv.m_nKind;
     m_bCatch = 1;
-  } else if (mv.m_nKind == 13) {
-    m_nCatchType = mover.m_nColor == 6 ? 5 : 11;
+  } else if (mv.m_nKind == kEnPassant) {
+    m_nCatchType = other_colour(mover.m_nColor) + kPawn;
     count_capture();
     m_bPassCatch = 1;
-  } else if (mv.m_nKind == 14) {
+  } else if (mv.m_nKind == kCastling) {
     m_bCastling = 1;
   }
-  if ((mover.m_nType == 5 || mover.m_nType == 11) && (m_nLastToY == 0 || m_nLastToY == 7)) m_bPromotion = 1;
+  const bool pawn = mover.m_nType == kWhite + kPawn || mover.m_nType == kBlack + kPawn;
+  if (pawn && (m_nLastToY == 0 || m_nLastToY == 7)) m_bPromotion = 1;
   set_result();
 }
 
 void MChess::after_promotion(int kind) {
   // The choice may come from a peer: only queen, rook, bishop or knight.
-  if (kind < 1 || kind > 4 || !on_board(m_nLastToY, m_nLastToX)) return;
+  if (kind < kQueen || kind > kKnight || !on_board(m_nLastToY, m_nLastToX)) return;
   MStone& sq = m_pan[m_nLastToY][m_nLastToX];
-  if (sq.m_nColor != 0 && sq.m_nColor != 6) return;
+  if (sq.m_nColor != kWhite && sq.m_nColor != kBlack) return;
   sq.m_nType = kind + sq.m_nColor;
   m_dpan[m_nLastToY][m_nLastToX].m_nType = sq.m_nType;
   set_result();
@@ -289,7 +304,7 @@ void MChess::after_promotion(int kind) {
 
 int MChess::evaluate(MMove mv) {
   const MStone& mover = m_pan[mv.m_nToY][mv.m_nToX];
-  if (mover.m_nType > 11) return 0;
+  if (!is_piece(mover.m_nType)) return 0;
   return move_terms(*this, mover.m_nType, mover.m_nColor, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX,
                     mv.m_nKind, m_nTopCatch + m_nBottomCatch);
 }
@@ -306,7 +321,7 @@ void MChess::play_ai(int difficulty) {
   if (m_nTopCatch > 11) m_nLeafPly = 1;
 
   const int me = m_nTopColor;
-  const bool black = me == 6;
+  const bool black = me == kBlack;
   MMove* list = m_plyMoves[7];
   const int n = find_allmove(list, 0, me);
   m_plyCount[7] = n;
@@ -318,22 +333,25 @@ void MChess::play_ai(int difficulty) {
   int best = -1;
   for (int i = 0; i < n; ++i) {
     const MMove mv = list[i];
+    const UnmakeGuard guard(*this, m_pan);
     do_move(m_pan, mv, true);
     int t = 0;
     if (m_nTopCatch > 13) {
       const int r = result_turn(me);
       if (r == 3) {
         undo_move(m_pan, mv, 7);
+        ENGINE_CHECK(guard.unchanged());
         continue;
       }
       if (r == 1) t = black ? 30 : -30;
     }
     const int s = black ? t + kValue[mv.m_nKind] + evaluate(mv) : t + evaluate(mv) - kValue[mv.m_nKind];
-    const bool extend = (mv.m_nKind <= 11 || mv.m_nKind == 13) && difficulty != 4;
+    const bool extend = (is_piece(mv.m_nKind) || mv.m_nKind == kEnPassant) && difficulty != 4;
     if (extend) --m_nLeafPly;
     const int E = black ? get_min(6, h, 99999, s) : get_max(6, -99999, h, s);
     if (extend) ++m_nLeafPly;
     undo_move(m_pan, mv, 7);
+    ENGINE_CHECK(guard.unchanged());
     m_rootMoves[s_rootCount].move = mv;
     m_rootMoves[s_rootCount].score = E;
     ++s_rootCount;
@@ -381,7 +399,7 @@ void MChess::play_ai(int difficulty) {
 // ---------------------------------------------------------------- results
 
 int MChess::result_turn(int color) {
-  const int o = 6 - color;
+  const int o = other_colour(color);
   const int k = is_check(color);
   MMove* own = m_plyMoves[1];
   const int n = find_allmove(own, 0, o);
@@ -389,13 +407,16 @@ int MChess::result_turn(int color) {
   s_passrcast(1);
   for (int i = 0; i < n; ++i) {
     const MMove mv = own[i];
+    const UnmakeGuard guard(*this, m_pan);
     do_move(m_pan, mv, true);
     const int replies = find_allmove(m_plyMoves[0], 0, color);
     m_plyCount[0] = replies;
     s_passrcast(0);
-    const int first = replies > 0 ? m_plyMoves[0][0].m_nKind : 12;
+    // Sorted by kind, a reply taking the king comes first.
+    const int first = replies > 0 ? m_plyMoves[0][0].m_nKind : kQuiet;
     undo_move(m_pan, mv, 1);
-    if (first != o) return k;
+    ENGINE_CHECK(guard.unchanged());
+    if (first != o + kKing) return k;
   }
   return k == 1 ? 2 : 3;
 }
@@ -404,7 +425,7 @@ void MChess::set_result() {
   m_bCheck = m_bCheckMate = m_bStaleMate = m_bDraw = 0;
   if (!on_board(m_nLastToY, m_nLastToX)) return;
   const int c = m_pan[m_nLastToY][m_nLastToX].m_nColor;
-  if (c != 0 && c != 6) return;
+  if (c != kWhite && c != kBlack) return;
   const int r = result_turn(c);
   if (r == 1) m_bCheck = 1;
   if (r == 2) m_bCheckMate = 1;
@@ -414,10 +435,10 @@ void MChess::set_result() {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       const int t = m_pan[y][x].m_nType;
-      if (t > 11) continue;
-      const int kind = t % 6;
-      const int add = (kind == 1 || kind == 2 || kind == 5) ? 3 : kind == 3 ? 2 : kind == 4 ? 1 : 0;
-      score[t / 6] += add;
+      if (!is_piece(t)) continue;
+      const int kind = kind_of(t);
+      const int add = (kind == kQueen || kind == kRook || kind == kPawn) ? 3 : kind == kBishop ? 2 : kind == kKnight ? 1 : 0;
+      score[colour_of(t) / kBlack] += add;
     }
   }
   if (score[0] <= 2 && score[1] <= 2) m_bDraw = 1;

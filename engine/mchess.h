@@ -132,4 +132,4 @@ extern unsigned char m_bPtop;     // the top side is a second person (VS mode)
 extern int m_nDiff;               // difficulty 0..4 of the computer
 extern int m_nWin;                // winner for the result popup
 extern int m_curstone;            // colour whose turn is shown
-extern int m_aCatched[12];        // captured pieces per piece code
+extern int m_aCatched[kPieceCodes];  // captured pieces per piece code

@@ -1,33 +1,27 @@
 #include "engine/position.h"
 
-#include "engine/movegen.h"
+#include "engine/attacks.h"
+#include "engine/checks.h"
+#include "engine/make_move.h"
+#include "engine/squares.h"
 
 #include <cstring>
 #include <sstream>
 #include <vector>
 
 namespace {
+// Letters by piece code.
+constexpr char kLetters[] = "KQRBNPkqrbnp";
+
 int piece_code(char c) {
-  switch (c) {
-    case 'K': return 0;
-    case 'Q': return 1;
-    case 'R': return 2;
-    case 'B': return 3;
-    case 'N': return 4;
-    case 'P': return 5;
-    case 'k': return 6;
-    case 'q': return 7;
-    case 'r': return 8;
-    case 'b': return 9;
-    case 'n': return 10;
-    case 'p': return 11;
-    default: return -1;
-  }
+  for (int code = 0; code < kPieceCodes; ++code)
+    if (kLetters[code] == c) return code;
+  return -1;
 }
 
 // Board square of (rank 1..8, file 0..7) for the orientation.
 void to_board(int bottom, int rank, int file, int* y, int* x) {
-  if (bottom == 0) {
+  if (bottom == kWhite) {
     *y = 8 - rank;
     *x = file;
   } else {
@@ -43,7 +37,7 @@ bool fail(std::string* error, const std::string& why) {
 }  // namespace
 
 bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMove, std::string* error) {
-  if (bottomColor != 0 && bottomColor != 6) return fail(error, "bottom colour must be white or black");
+  if (bottomColor != kWhite && bottomColor != kBlack) return fail(error, "bottom colour must be white or black");
   std::istringstream in(fen);
   std::string placement, active, castling = "-", passant = "-";
   if (!(in >> placement >> active)) return fail(error, "FEN needs at least the placement and the side to move");
@@ -51,7 +45,7 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
 
   MStone board[8][8];
   for (auto& row : board)
-    for (auto& s : row) s.set(12, 12);
+    for (auto& s : row) mchess_detail::emptied(s);
   int rank = 8, file = 0, kings[2] = {0, 0}, pieces[2] = {0, 0};
   for (char c : placement) {
     if (c == '/') {
@@ -67,10 +61,10 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
       if (file > 7) return fail(error, "FEN rank " + std::to_string(rank) + " has more than 8 squares");
       int y, x;
       to_board(bottomColor, rank, file, &y, &x);
-      const int color = code < 6 ? 0 : 6;
+      const int color = colour_of(code);
       board[y][x].set(code, color);
-      if (code % 6 == 0) ++kings[color / 6];
-      ++pieces[color / 6];
+      if (kind_of(code) == kKing) ++kings[color / kBlack];
+      ++pieces[color / kBlack];
       ++file;
     }
   }
@@ -81,16 +75,16 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
 
   int side;
   if (active == "w")
-    side = 0;
+    side = kWhite;
   else if (active == "b")
-    side = 6;
+    side = kBlack;
   else
     return fail(error, "FEN side to move must be 'w' or 'b'");
 
   unsigned char flags[6] = {1, 1, 1, 1, 1, 1};
   if (castling != "-") {
     for (char c : castling) {
-      const bool whiteBottom = bottomColor == 0;
+      const bool whiteBottom = bottomColor == kWhite;
       switch (c) {
         case 'K': flags[0] = 0; flags[whiteBottom ? 2 : 1] = 0; break;
         case 'Q': flags[0] = 0; flags[whiteBottom ? 1 : 2] = 0; break;
@@ -108,18 +102,19 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
     to_board(bottomColor, passant[1] - '0', passant[0] - 'a', &passY, &passX);
   }
 
+  ENGINE_CHECK(mchess_detail::one_king_each(board));
   std::memcpy(MChess::m_pan, board, sizeof board);
   std::memcpy(MChess::m_dpan, board, sizeof board);
   e.m_nBottomColor = bottomColor;
-  e.m_nTopColor = 6 - bottomColor;
+  e.m_nTopColor = other_colour(bottomColor);
   std::memcpy(e.m_bCastle, flags, sizeof flags);
   e.m_nPassX = passX;
   e.m_nPassY = passY;
   e.m_nLastToX = e.m_nLastToY = e.m_nLastFromX = e.m_nLastFromY = -1;
-  e.m_nCatchType = 12;
+  e.m_nCatchType = kEmpty;
   e.m_bCatch = e.m_bPassCatch = e.m_bCastling = e.m_bPromotion = 0;
   e.m_bCheck = e.m_bCheckMate = e.m_bStaleMate = e.m_bDraw = 0;
-  const int bottomPieces = pieces[bottomColor / 6], topPieces = pieces[(6 - bottomColor) / 6];
+  const int bottomPieces = pieces[bottomColor / kBlack], topPieces = pieces[other_colour(bottomColor) / kBlack];
   e.m_nTopCatch = bottomPieces < 16 ? 16 - bottomPieces : 0;
   e.m_nBottomCatch = topPieces < 16 ? 16 - topPieces : 0;
   if (sideToMove) *sideToMove = side;
@@ -129,7 +124,7 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
 std::string square_name(const MChess& e, int y, int x) {
   std::string s(2, '?');
   if (y < 0 || y > 7 || x < 0 || x > 7) return s;
-  if (e.m_nBottomColor == 6) {
+  if (e.m_nBottomColor == kBlack) {
     s[0] = static_cast<char>('a' + 7 - x);
     s[1] = static_cast<char>('1' + y);
   } else {
@@ -144,7 +139,6 @@ std::string move_text(const MChess& e, const MMove& m) {
 }
 
 std::string to_fen(const MChess& e, int sideToMove) {
-  static const char kLetters[] = "KQRBNPkqrbnp";
   const int bottom = e.m_nBottomColor;
   std::string out;
   for (int rank = 8; rank >= 1; --rank) {
@@ -153,7 +147,7 @@ std::string to_fen(const MChess& e, int sideToMove) {
       int y, x;
       to_board(bottom, rank, file, &y, &x);
       const int t = MChess::m_pan[y][x].m_nType;
-      if (t > 11) {
+      if (!is_piece(t)) {
         ++run;
         continue;
       }
@@ -164,9 +158,9 @@ std::string to_fen(const MChess& e, int sideToMove) {
     if (run) out += static_cast<char>('0' + run);
     if (rank > 1) out += '/';
   }
-  out += sideToMove == 6 ? " b " : " w ";
+  out += sideToMove == kBlack ? " b " : " w ";
   const unsigned char* f = e.m_bCastle;
-  const bool whiteBottom = bottom == 0;
+  const bool whiteBottom = bottom == kWhite;
   std::string c;
   if (!f[0] && !f[whiteBottom ? 2 : 1]) c += 'K';
   if (!f[0] && !f[whiteBottom ? 1 : 2]) c += 'Q';
@@ -191,22 +185,25 @@ std::uint64_t perft(MChess& e, int depth, int color) {
   // full test, at a fraction of the cost.
   int king = -1, kings = 0;
   for (int sq = 0; sq < 64; ++sq)
-    if ((&MChess::m_pan[0][0])[sq].m_nType == color) king = sq, ++kings;
-  const bool fullTest = kings != 1 || e.is_check(6 - color);
+    if ((&MChess::m_pan[0][0])[sq].m_nType == color + kKing) king = sq, ++kings;
+  const int opp = other_colour(color);
+  const bool fullTest = kings != 1 || e.is_check(opp);
   std::uint64_t total = 0;
   for (int i = 0; i < n; ++i) {
     const MMove mv = list[i];
-    const int from = mv.m_nFromY * 8 + mv.m_nFromX;
+    const int from = square(mv.m_nFromY, mv.m_nFromX);
+    const UnmakeGuard guard(e, MChess::m_pan);
     e.do_move(MChess::m_pan, mv, true);
     bool attacked;
-    if (fullTest || from == king || mv.m_nKind >= 13) {
-      attacked = e.is_check(6 - color);
+    if (fullTest || from == king || mv.m_nKind == kEnPassant || mv.m_nKind == kCastling) {
+      attacked = e.is_check(opp);
     } else {
       const int d = tables().line[king][from];
-      attacked = d >= 0 && ray_attacks(6 - color, king, d);
+      attacked = d >= 0 && ray_attacks(opp, king, d);
     }
-    if (!attacked) total += depth == 1 ? 1 : perft(e, depth - 1, 6 - color);
+    if (!attacked) total += depth == 1 ? 1 : perft(e, depth - 1, opp);
     e.undo_move(MChess::m_pan, mv, depth);
+    ENGINE_CHECK(guard.unchanged());
   }
   return total;
 }
@@ -217,9 +214,9 @@ bool load_fen_computer_to_move(MChess& e, const std::string& fen, std::string* e
   std::memcpy(pan, MChess::m_pan, sizeof pan);
   std::memcpy(dpan, MChess::m_dpan, sizeof dpan);
   int side = 0;
-  const bool ok = load_fen(probe, fen, 0, &side, error);
+  const bool ok = load_fen(probe, fen, kWhite, &side, error);
   std::memcpy(MChess::m_pan, pan, sizeof pan);
   std::memcpy(MChess::m_dpan, dpan, sizeof dpan);
   if (!ok) return false;
-  return load_fen(e, fen, 6 - side, nullptr, error);
+  return load_fen(e, fen, other_colour(side), nullptr, error);
 }

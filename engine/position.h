@@ -9,7 +9,7 @@
 // Loads the position onto both boards of e with bottomColor (0 or 6) at the
 // bottom. Castling flags start all set and the FEN letters clear them; the
 // capture counts become max(0, 16 - pieces of the other colour); last-move
-// fields -1, m_nCatchType 12, report bytes 0. On failure returns false, sets
+// fields -1, m_nCatchType kEmpty, report bytes 0. On failure returns false, sets
 // *error and leaves e unchanged.
 bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMove, std::string* error);
 

@@ -1,9 +1,15 @@
 // The computer's search: black nodes maximise, white nodes minimise, scores
-// accumulate along the line; leaves are scored in movegen.cpp.
+// accumulate along the line; leaves are scored in leaf.cpp.
 #include <cstring>
 
 #include "engine/mchess.h"
-#include "engine/movegen.h"
+#include "engine/bookkeeping.h"
+#include "engine/checks.h"
+#include "engine/eval_terms.h"
+#include "engine/generator.h"
+#include "engine/leaf.h"
+#include "engine/make_move.h"
+#include "engine/occupancy.h"
 
 using namespace mchess_detail;
 
@@ -29,7 +35,7 @@ struct SortedSink {
   }
   void emit(int from, int to, int kind) {
     if (nCaptures + nQuiet + nSpecial >= 256) return;
-    if (kind < 12) {
+    if (is_piece(kind)) {
       MMove m;
       fill(m, from, to, kind);
       int j = nCaptures++;
@@ -38,7 +44,7 @@ struct SortedSink {
         --j;
       }
       captures[j] = m;
-    } else if (kind == 12) {
+    } else if (kind == kQuiet) {
       fill(quiet[nQuiet++], from, to, kind);
     } else if (nSpecial < 16) {
       MMove m;
@@ -71,30 +77,36 @@ int generate(MChess& e, MMove* list, int color) {
 template <int Side>
 int node(MChess& e, int ply, int alpha, int beta, int score) {
   ++MChess::s_nodeCount;
-  constexpr bool black = Side == 6;
+  constexpr bool black = Side == kBlack;
+  ENGINE_CHECK(ply >= 0 && ply < 8);
   if (ply <= e.m_nLeafPly) return leaf_node(e, Side, ply, alpha, beta, score);
   MMove* list = e.m_plyMoves[ply];
   const int n = generate(e, list, Side);
   e.m_plyCount[ply] = n;
   e.s_passrcast(ply);
   if (n == 0) return score;
-  if (list[0].m_nKind == 6 - Side) return black ? 99992 + ply : -(99992 + ply);
+  if (list[0].m_nKind == other_colour(Side) + kKing) return black ? 99992 + ply : -(99992 + ply);
   const int catches = e.m_nTopCatch + e.m_nBottomCatch;
   for (int i = 0; i < n; ++i) {
     const MMove mv = list[i];
     const int t = MChess::m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
+    // A king is never taken on the board: the capture ends the node above.
+    // So a position with one king of each colour keeps them.
+    ENGINE_CHECK(!is_piece(mv.m_nKind) || kind_of(mv.m_nKind) != kKing);
+    const UnmakeGuard guard(e, MChess::m_pan);
     make_move(MChess::m_pan, mv);
     bookkeep(e, MChess::m_pan, mv);
     occ_refresh_move(mv);
     const int terms = move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
     int f;
     if constexpr (black)
-      f = node<0>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
+      f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
     else
-      f = node<6>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
+      f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
     unmake_move(MChess::m_pan, mv);
     e.o_passrcast(ply);
     occ_refresh_move(mv);
+    ENGINE_CHECK(guard.unchanged());
     if constexpr (black) {
       if (f >= beta) return 99992 + ply;
       if (f > alpha) alpha = f;
@@ -111,11 +123,11 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
 int MChess::get_max(int ply, int alpha, int beta, int score) {
   if (ply < 0 || ply > 7) return score;  // plies index the fixed per-ply arrays
   occ_rebuild();
-  return node<6>(*this, ply, alpha, beta, score);
+  return node<kBlack>(*this, ply, alpha, beta, score);
 }
 
 int MChess::get_min(int ply, int alpha, int beta, int score) {
   if (ply < 0 || ply > 7) return score;
   occ_rebuild();
-  return node<0>(*this, ply, alpha, beta, score);
+  return node<kWhite>(*this, ply, alpha, beta, score);
 }

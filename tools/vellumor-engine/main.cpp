@@ -176,10 +176,10 @@ void print_board(const MChess& e) {
   for (int rank = 8; rank >= 1; --rank) {
     std::printf("%d ", rank);
     for (int file = 0; file < 8; ++file) {
-      const int y = e.m_nBottomColor == 0 ? 8 - rank : rank - 1;
-      const int x = e.m_nBottomColor == 0 ? file : 7 - file;
+      const int y = e.m_nBottomColor == kWhite ? 8 - rank : rank - 1;
+      const int x = e.m_nBottomColor == kWhite ? file : 7 - file;
       const int t = MChess::m_pan[y][x].m_nType;
-      std::printf(" %c", t <= 11 ? kLetters[t] : '.');
+      std::printf(" %c", is_piece(t) ? kLetters[t] : '.');
     }
     std::printf("\n");
   }
@@ -197,27 +197,27 @@ int cmd_play(const Options& o) {
   for (int ply = 0; ply < 200; ++ply) {
     std::string error;
     // The computer plays the top colour: turn the board to the side to move.
-    if (!load_fen(mChess, fen, 6 - side, nullptr, &error)) {
+    if (!load_fen(mChess, fen, other_colour(side), nullptr, &error)) {
       std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
       return 1;
     }
-    mChess.m_nTopCatch = catches[side / 6];
-    mChess.m_nBottomCatch = catches[(6 - side) / 6];
+    mChess.m_nTopCatch = catches[side / kBlack];
+    mChess.m_nBottomCatch = catches[other_colour(side) / kBlack];
     mChess.play_ai(d);
     std::string text = move_text(mChess, mChess.m_curMove);
     if (mChess.m_bPromotion) {
-      mChess.after_promotion(1);
+      mChess.after_promotion(kQueen);
       mChess.m_bPromotion = 0;
       text += "=Q";
     }
-    catches[side / 6] = mChess.m_nTopCatch;
-    catches[(6 - side) / 6] = mChess.m_nBottomCatch;
-    std::printf("%d. %s %s%s\n", ply / 2 + 1, side == 0 ? "white" : "black", text.c_str(),
+    catches[side / kBlack] = mChess.m_nTopCatch;
+    catches[other_colour(side) / kBlack] = mChess.m_nBottomCatch;
+    std::printf("%d. %s %s%s\n", ply / 2 + 1, side == kWhite ? "white" : "black", text.c_str(),
                 mChess.m_bCheckMate ? " mate" : mChess.m_bCheck ? " check" : "");
-    side = 6 - side;
+    side = other_colour(side);
     fen = to_fen(mChess, side);
     if (mChess.m_bCheckMate) {
-      result = side == 6 ? "white wins by checkmate" : "black wins by checkmate";
+      result = side == kBlack ? "white wins by checkmate" : "black wins by checkmate";
       break;
     }
     if (mChess.m_bStaleMate) {

@@ -1,0 +1,12 @@
+#include "engine/occupancy.h"
+
+namespace mchess_detail {
+
+std::uint64_t g_occ[kBlack + 1] = {};
+
+void occ_rebuild() {
+  g_occ[kWhite] = g_occ[kBlack] = 0;
+  for (int sq = 0; sq < 64; ++sq) occ_refresh(sq);
+}
+
+}  // namespace mchess_detail

@@ -1,0 +1,66 @@
+#pragma once
+// Square tables: squares are y * 8 + x, row 0 at the top. Built at compile
+// time, so that every file reads them as constants.
+#include <cstdint>
+
+namespace mchess_detail {
+
+constexpr bool on_board(int y, int x) { return y >= 0 && y < 8 && x >= 0 && x < 8; }
+constexpr int square(int y, int x) { return y * 8 + x; }
+constexpr int row_of(int sq) { return sq >> 3; }
+constexpr int col_of(int sq) { return sq & 7; }
+
+// Ray directions, in the order the generator walks them: rooks use the first
+// four, bishops the last four.
+enum Ray { kLeft, kRight, kUp, kDown, kUpLeft, kDownLeft, kUpRight, kDownRight, kRays };
+inline constexpr int kFirstDiagonal = kUpLeft;
+
+struct Tables {
+  std::int8_t ray[64][kRays][7];
+  std::int8_t rayLen[64][kRays];
+  std::int8_t knight[64][8];
+  std::int8_t knightLen[64];
+  std::int8_t king[64][8];
+  std::int8_t kingLen[64];
+  std::int8_t line[64][64];  // ray from the first square through the second, or -1
+};
+
+constexpr Tables build_tables() {
+  Tables T{};
+  constexpr int kRayDx[kRays] = {-1, 1, 0, 0, -1, -1, 1, 1};
+  constexpr int kRayDy[kRays] = {0, 0, -1, 1, -1, 1, -1, 1};
+  constexpr int kKnightDx[8] = {-1, 1, -1, 1, -2, -2, 2, 2};
+  constexpr int kKnightDy[8] = {-2, -2, 2, 2, -1, 1, -1, 1};
+  constexpr int kKingDx[8] = {0, 0, 1, -1, 1, -1, -1, 1};
+  constexpr int kKingDy[8] = {-1, 1, 0, 0, 1, -1, 1, -1};
+  for (int sq = 0; sq < 64; ++sq) {
+    const int y = row_of(sq), x = col_of(sq);
+    for (int d = 0; d < kRays; ++d) {
+      int n = 0;
+      for (int ty = y + kRayDy[d], tx = x + kRayDx[d]; on_board(ty, tx); ty += kRayDy[d], tx += kRayDx[d])
+        T.ray[sq][d][n++] = static_cast<std::int8_t>(square(ty, tx));
+      T.rayLen[sq][d] = static_cast<std::int8_t>(n);
+    }
+    int n = 0;
+    for (int i = 0; i < 8; ++i)
+      if (on_board(y + kKnightDy[i], x + kKnightDx[i]))
+        T.knight[sq][n++] = static_cast<std::int8_t>(square(y + kKnightDy[i], x + kKnightDx[i]));
+    T.knightLen[sq] = static_cast<std::int8_t>(n);
+    n = 0;
+    for (int i = 0; i < 8; ++i)
+      if (on_board(y + kKingDy[i], x + kKingDx[i]))
+        T.king[sq][n++] = static_cast<std::int8_t>(square(y + kKingDy[i], x + kKingDx[i]));
+    T.kingLen[sq] = static_cast<std::int8_t>(n);
+  }
+  for (int a = 0; a < 64; ++a) {
+    for (int b = 0; b < 64; ++b) T.line[a][b] = -1;
+    for (int d = 0; d < kRays; ++d)
+      for (int i = 0; i < T.rayLen[a][d]; ++i) T.line[a][T.ray[a][d][i]] = static_cast<std::int8_t>(d);
+  }
+  return T;
+}
+
+inline constexpr Tables kTables = build_tables();
+inline const Tables& tables() { return kTables; }
+
+}  // namespace mchess_detail
