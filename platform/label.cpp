@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -33,15 +35,58 @@ bool looksLikeFile(const std::string& font) {
     return font.size() > 4 && (font.ends_with(".ttf") || font.ends_with(".otf") || font.ends_with(".ttc"));
 }
 
-// Font files are opened once per size and kept for the process.
-TTF_Font* openFont(const std::string& path, int px) {
-    static auto* cache = new std::map<std::pair<std::string, int>, TTF_Font*>();
-    auto key = std::make_pair(path, px);
-    if (auto it = cache->find(key); it != cache->end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    TTF_Font* f = fileExists(path) ? TTF_OpenFont(path.c_str(), px) : nullptr;
-    (*cache)[key] = f;
-    return f;
+// One face per font file for the whole process, opened the first time a
+// glyph is looked for in it and switched between sizes as labels need: every
+// face of a large CJK font costs megabytes.
+struct Face {
+    std::string path;
+    TTF_Font* font = nullptr;
+    bool tried = false;
+    int px = 0;
+};
+
+// Files with the same bytes are one face (the content's fonts are copies of
+// system fonts that the chain also names). Size and the first and last 64 KiB
+// tell them apart well enough for font files.
+std::string fileIdentity(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    std::string head(64 * 1024, '\0'), tail(64 * 1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    long size = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size > long(tail.size()) && std::fseek(f, size - long(tail.size()), SEEK_SET) == 0)
+        tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+    else tail.clear();
+    std::fclose(f);
+    return std::to_string(size) + ":" + std::to_string(std::hash<std::string>()(head)) + ":" +
+           std::to_string(std::hash<std::string>()(tail));
+}
+
+Face* faceForFile(const std::string& path) {
+    static auto* byPath = new std::map<std::string, Face*>();
+    static auto* byIdentity = new std::map<std::string, Face*>();
+    if (auto it = byPath->find(path); it != byPath->end()) return it->second;
+    Face* face = nullptr;
+    if (fileExists(path)) {
+        const std::string id = fileIdentity(path);
+        auto& same = (*byIdentity)[id.empty() ? path : id];
+        if (!same) same = new Face{path};
+        face = same;
+    }
+    (*byPath)[path] = face;
+    return face;
+}
+
+// The face's font at px pixels, opening it on first use; nullptr if it cannot be read.
+TTF_Font* sized(Face* face, int px) {
+    if (!face->tried) {
+        face->tried = true;
+        if (TTF_WasInit() || TTF_Init() == 0) face->font = TTF_OpenFont(face->path.c_str(), px);
+        face->px = px;
+    }
+    if (face->font && face->px != px && TTF_SetFontSize(face->font, px) == 0) face->px = px;
+    return face->font;
 }
 
 std::string resource(const std::string& name) {
@@ -50,7 +95,7 @@ std::string resource(const std::string& name) {
 }
 
 // The chain: the asked font, then a CJK font, then a wide last resort.
-std::vector<TTF_Font*> fontChain(const std::string& font, int px) {
+std::vector<Face*> fontChain(const std::string& font) {
     std::vector<std::string> paths;
     if (looksLikeFile(font)) {
         const std::string r = resource(font);
@@ -67,9 +112,9 @@ std::vector<TTF_Font*> fontChain(const std::string& font, int px) {
     paths.push_back(kCjkSystem);
     paths.push_back(kCjkSmall);
     paths.push_back(kLastResort);
-    std::vector<TTF_Font*> out;
+    std::vector<Face*> out;
     for (const auto& p : paths)
-        if (TTF_Font* f = openFont(p, px); f && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+        if (Face* f = faceForFile(p); f && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
     return out;
 }
 
@@ -117,7 +162,7 @@ bool breaksAnywhere(char32_t c) {
 }
 
 struct Run {
-    TTF_Font* font;
+    Face* font;
     std::string utf8;
     int width = 0;
 };
@@ -128,24 +173,27 @@ struct Line {
 };
 
 struct Shaper {
-    std::vector<TTF_Font*> chain;
+    std::vector<Face*> chain;
+    int px = 1;
     int missing = 0;
 
-    TTF_Font* fontFor(char32_t cp) {
-        for (TTF_Font* f : chain)
-            if (TTF_GlyphIsProvided32(f, Uint32(cp))) return f;
+    // The first face of the chain that has the glyph; later faces are not opened.
+    Face* fontFor(char32_t cp) {
+        for (Face* f : chain)
+            if (TTF_Font* t = sized(f, px); t && TTF_GlyphIsProvided32(t, Uint32(cp))) return f;
         return nullptr;
     }
-    int measure(TTF_Font* f, const std::string& s) {
+    TTF_Font* font(Face* f) { return sized(f, px); }
+    int measure(Face* f, const std::string& s) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+        if (TTF_SizeUTF8(font(f), s.c_str(), &w, &h) != 0) return 0;
         return w;
     }
     // One line of code points into runs of one font each.
     Line shape(const std::vector<char32_t>& cps, bool countMissing) {
         Line line;
         for (char32_t cp : cps) {
-            TTF_Font* f = fontFor(cp);
+            Face* f = fontFor(cp);
             if (!f) {
                 if (countMissing && cp != '\r' && cp != '\t') ++missing;
                 continue;
@@ -157,10 +205,15 @@ struct Shaper {
             r.width = measure(r.font, r.utf8);
             line.width += r.width;
         }
-        TTF_Font* primary = chain.empty() ? nullptr : chain.front();
         std::vector<TTF_Font*> used;
-        for (Run& r : line.runs) used.push_back(r.font);
-        if (used.empty() && primary) used.push_back(primary);
+        for (Run& r : line.runs) used.push_back(font(r.font));
+        // an empty line is as tall as the first font that opens
+        if (used.empty())
+            for (Face* f : chain)
+                if (TTF_Font* t = font(f)) {
+                    used.push_back(t);
+                    break;
+                }
         for (TTF_Font* f : used) {
             line.ascent = std::max(line.ascent, TTF_FontAscent(f));
             line.height = std::max(line.height, TTF_FontLineSkip(f));
@@ -278,7 +331,7 @@ void Label::layout() {
     const float scale = frameScale();
     renderScale_ = scale;
     const int px = std::max(1, int(std::lround(fontSize_ * scale)));
-    Shaper sh{fontChain(font_, px)};
+    Shaper sh{fontChain(font_), px};
     missing_ = 0;
     if (sh.chain.empty()) {
         setContentSize(dimensions_);
@@ -314,10 +367,10 @@ void Label::layout() {
     for (auto& l : lines) {
         int x = hAlign_ == TextHAlignment::LEFT ? 0 : hAlign_ == TextHAlignment::CENTER ? (boxW - l.width) / 2 : boxW - l.width;
         for (auto& r : l.runs) {
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(r.font, r.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(sh.font(r.font), r.utf8.c_str(), SDL_Color{255, 255, 255, 255});
             if (glyphs) {
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                SDL_Rect dst{x, y + l.ascent - TTF_FontAscent(r.font), glyphs->w, glyphs->h};
+                SDL_Rect dst{x, y + l.ascent - TTF_FontAscent(sh.font(r.font)), glyphs->w, glyphs->h};
                 SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
                 SDL_FreeSurface(glyphs);
             }

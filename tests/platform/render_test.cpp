@@ -29,6 +29,21 @@ TEST_F(PlatformTest, FontChainDrawsKoreanAndJapaneseWithoutMissingGlyphs) {
     EXPECT_GE(jp->getContentSize().height, 2 * one - 1);  // ideographs break without spaces
 }
 
+// Each font file is one face whose size changes from label to label: sizes
+// taken in turn must not leak into each other, in the Latin face or the CJK one.
+TEST_F(PlatformTest, LabelsOfDifferentSizesShareFacesWithoutMixingSizes) {
+    const char* texts[] = {"Ring", "게임 Ring", "ゲーム"};
+    for (const char* t : texts) {
+        const Size small = Label::createWithSystemFont(t, "Arial", 20)->getContentSize();
+        const Size big = Label::createWithSystemFont(t, "Arial", 40)->getContentSize();
+        const Size again = Label::createWithSystemFont(t, "fonts/arial.ttf", 20)->getContentSize();
+        EXPECT_NEAR(big.width, 2 * small.width, 0.1 * small.width + 2) << t;
+        EXPECT_NEAR(big.height, 2 * small.height, 0.1 * small.height + 2) << t;
+        EXPECT_EQ(again.width, small.width) << t;
+        EXPECT_EQ(again.height, small.height) << t;
+    }
+}
+
 namespace {
 struct Pixel { int r, g, b; };
 // `s` is RGBA32.
