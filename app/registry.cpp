@@ -3,8 +3,14 @@
 #include "bridge/host_command.h"
 #include "core/globals_table.h"
 #include "core/scenes.h"
+#include "match/chess_game.h"
 #include "menus/logo.h"
+#include "menus/practice.h"
+#include "menus/title.h"
+#include "menus/tournament.h"
+#include "menus/wait_room.h"
 #include "platform/driver.h"
+#include "profile/create_id.h"
 #include "profile/help.h"
 #include "shop/board_shop.h"
 #include "shop/chess_shop.h"
@@ -26,6 +32,12 @@ struct SceneEntry {
 // One line per scene class.
 const SceneEntry kScenes[] = {
     {"Logo", SceneId::Logo, [] { return Logo::createScene(); }},
+    {"Title", SceneId::Title, [] { return Title::createScene(); }},
+    {"WaitRoom", SceneId::WaitRoom, [] { return WaitRoom::createScene(); }},
+    {"Tournament", SceneId::Tournament, [] { return Tournament::createScene(); }},
+    {"Practice", SceneId::Practice, [] { return Practice::createScene(); }},
+    {"ChessGame", SceneId::ChessGame, [] { return ChessGame::createScene(); }},
+    {"CreateId", SceneId::CreateId, [] { return CreateId::createScene(); }},
     {"ChessShop", SceneId::ChessShop, [] { return ChessShop::createScene(); }},
     {"BoardShop", SceneId::BoardShop, [] { return BoardShop::createScene(); }},
     {"Help", SceneId::Help, [] { return Help::createScene(); }},

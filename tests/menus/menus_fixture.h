@@ -1,0 +1,164 @@
+#pragma once
+// The menu screens through the headless driver: taps at design points from
+// the centre, the virtual clock, the host's calls as the host log records them.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/registry.h"
+#include "bridge/host_callbacks.h"
+#include "bridge/host_log.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "core/savedata.h"
+#include "core/scenes.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
+
+// A scene that is not part of the menus: a layer that only says which one it is.
+class StandIn : public vp::Layer {
+public:
+    explicit StandIn(const char* name) : name_(name) {}
+    const char* className() const override { return name_; }
+    static vp::Scene* make(const char* name) {
+        vp::Scene* s = vp::Scene::create();
+        auto* l = new StandIn(name);
+        l->init();
+        l->autorelease();
+        s->addChild(l);
+        return s;
+    }
+
+private:
+    const char* name_;
+};
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initGlobals();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vellumor-menus-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        setWritablePath(dir_.string() + "/");
+        setPaths();
+        rnd_set_clock([] { return std::time_t(1000); });
+        FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
+        driver_ = std::make_unique<vp::Driver>();
+        registerGameScenes();
+        registerSceneFactory(SceneId::Replay, [] { return StandIn::make("Replay"); });
+        registerSceneFactory(SceneId::Setting, [] { return StandIn::make("Setting"); });
+        registerSceneFactory(SceneId::Help, [] { return StandIn::make("Help"); });
+        registerSceneFactory(SceneId::ChessShop, [] { return StandIn::make("ChessShop"); });
+        setHostLog((dir_ / "host.log").string());
+        Audio::getInstance()->clearLog();
+        FileUtils::getInstance()->clearMissingFiles();
+    }
+
+    void TearDown() override {
+        // Every image, sound and font the screens asked for exists.
+        for (const std::string& name : FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
+        driver_.reset();
+        setHostLog("");
+        rnd_set_clock(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The match as a stand-in, for tests that only follow where the menus go.
+    static void standInMatch() {
+        registerSceneFactory(SceneId::ChessGame, [] { return StandIn::make("ChessGame"); });
+    }
+
+    void open(SceneId id) {
+        Director::getInstance()->replaceScene(createSceneById(id));
+        driver_->frame();
+    }
+
+    // The running scene's layer.
+    static Node* layer() {
+        Scene* s = Director::getInstance()->getRunningScene();
+        return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+    }
+    static std::string showing() {
+        Node* l = layer();
+        return l ? l->className() : "";
+    }
+    template <class T>
+    static T* screen() {
+        return dynamic_cast<T*>(layer());
+    }
+
+    void tapNode(Node* n) {
+        ASSERT_NE(n, nullptr);
+        const Vec2 at = n->getWorldPosition() - driver_->centre();
+        driver_->tap(at.x, at.y);
+    }
+
+    // A player who has made a profile.
+    static void giveProfile(int id = 5, const char* name = "Ada") {
+        m_nMyChar = id;
+        setNickname(name);
+    }
+
+    std::vector<std::string> hostCalls() const {
+        std::ifstream in(dir_ / "host.log");
+        std::vector<std::string> v;
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+    int hostCallCount(const std::string& name) const {
+        int n = 0;
+        for (const std::string& l : hostCalls())
+            if (l == name || l.rfind(name + " ", 0) == 0) ++n;
+        return n;
+    }
+    static int effectCount(const std::string& file) {
+        int n = 0;
+        for (const std::string& line : Audio::getInstance()->log())
+            if (line.rfind("effect " + file, 0) == 0) ++n;
+        return n;
+    }
+    static void hostMessage(char kind, signed char second = 0) {
+        const signed char msg[2] = {static_cast<signed char>(kind), second};
+        doneGooPlayMessage(msg, 2);
+    }
+
+    std::string shot(const std::string& name) {
+        const std::string path = std::string(VELLUMOR_BINARY_DIR) + "/menus-" + name + ".png";
+        EXPECT_TRUE(driver_->screenshot(path)) << path;
+        return path;
+    }
+
+    // The file paths the read functions of a launch would have built.
+    void setPaths() const {
+        g_strChessData = (dir_ / "chesssave.dat").string();
+        g_strDayTime = (dir_ / "daytime.dat").string();
+        g_strUsername = (dir_ / "nickname.dat").string();
+    }
+    // Every global back to its start value, the files where they were.
+    void resetGlobals() const {
+        initGlobals();
+        setPaths();
+    }
+
+    // The saved profile as a new launch would read it.
+    static void reload() {
+        initGlobals();
+        loadData();
+        userNicknameRead();
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<vp::Driver> driver_;
+};
