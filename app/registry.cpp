@@ -1,7 +1,7 @@
 #include "app/registry.h"
 
 #include "bridge/host_command.h"
-#include "core/globals_table.h"
+#include "app/globals_table.h"
 #include "core/scenes.h"
 #include "match/chess_game.h"
 #include "menus/logo.h"

@@ -1,92 +1,112 @@
 #pragma once
 // Cross-scene state of the whole game. Plain globals owned by the main
 // thread; the host mailbox is written from the host's thread (see there).
+//
+// VELLUMOR_GLOBALS is the only list of them: the declarations below, the
+// definitions with their start values and initGlobals (core/globals.cpp) and
+// the driver's `set` names (app/globals_table.cpp) are all expanded from it.
+// A new global is one line here:
+//   V(type, name, start value)                     a scalar
+//   A(type, name, count, start value of element i)  an array
+// What the profile stores, and the range it is read back into, is the field
+// table in core/savedata.cpp.
 #include <atomic>
 #include <string>
 
-// ---- Settings and language ----
-extern int m_nCountry;            // language: 0 English, 1 Korean, 2 Japanese, other = English
-extern float m_fBgmVolume;        // music volume 0..1, <= 0 is off
-extern float m_fEftVolume;        // effect volume 0..1, <= 0 is off
-extern unsigned char m_bSnd;      // stored switch kept for the file format
-extern unsigned char m_bBgm;      // stored switch kept for the file format
-extern unsigned char m_bVib;      // 1 until the host's language callback has chosen once
-extern unsigned char m_bIsKor;    // the host reports the device's country as Korea
+// clang-format off
+#define VELLUMOR_GLOBALS(V, A) \
+  /* ---- Settings and language ---- */ \
+  V(int, m_nCountry, 0)                     /* language: 0 English, 1 Korean, 2 Japanese, other = English */ \
+  V(float, m_fBgmVolume, 0.5f)              /* music volume 0..1, <= 0 is off */ \
+  V(float, m_fEftVolume, 0.5f)              /* effect volume 0..1, <= 0 is off */ \
+  V(unsigned char, m_bSnd, 1)               /* stored switch kept for the file format */ \
+  V(unsigned char, m_bBgm, 1)               /* stored switch kept for the file format */ \
+  V(unsigned char, m_bVib, 1)               /* 1 until the host's language callback has chosen once */ \
+  V(unsigned char, m_bIsKor, 0)             /* the host reports the device's country as Korea */ \
+  \
+  /* ---- Profile and possessions ---- */ \
+  A(char, m_cNickname, 30, 0)               /* nickname, UTF-8, always NUL-terminated */ \
+  V(int, m_nMyChar, 0)                      /* portrait / character id 1..16, 0 = no profile yet */ \
+  V(unsigned char, m_bFemale, 0)            /* portrait gender choice */ \
+  V(int, m_nRing, 3000)                     /* ring balance */ \
+  A(unsigned char, m_bChessmanBuy, 8, i == 0) /* chess sets owned; the starter set always */ \
+  A(unsigned char, m_bBoardBuy, 6, i == 0)  /* boards owned; the starter board always */ \
+  V(int, m_nEquipChessman, 0)               /* equipped chess set 0..7 */ \
+  V(int, m_nEquipBoard, 0)                  /* equipped board 0..5 */ \
+  V(int, m_nGiboSlot, 0)                    /* record notes bought 0..6 */ \
+  \
+  /* ---- Career and ratings ---- */ \
+  V(int, m_nTournaState, 0)                 /* progress inside the current tournament 0..3 */ \
+  V(int, m_nTournaCurrent, 20)              /* tournament under way 0..19, 20 = none */ \
+  A(int, m_nTournaPlayer, 15, 0)            /* bracket slots of the current tournament (character ids) */ \
+  A(int, m_nChampionNum, 20, 0)             /* wins of each tournament, capped at 5 */ \
+  V(int, m_nGetThropy, 0)                   /* trophies won in total */ \
+  V(int, m_nTrophyCursor, 0)                /* tournament shown in the lobby carousel */ \
+  A(int, m_nCharTotalWin, 17, 0)            /* wins per character id */ \
+  A(int, m_nCharTotalLose, 17, 0)           /* losses per character id */ \
+  A(int, m_nCharElo, 17, 1000)              /* rating per character id */ \
+  \
+  /* ---- Daily check and one-time prompts ---- */ \
+  A(char, m_cDayCheckTime, 5, 0)            /* "MMDD" of the last start plus NUL */ \
+  V(unsigned char, m_bDayCheck, 0)          /* a new day began at this start; cleared when the reward is taken */ \
+  V(signed char, m_cMoreGame, 0)            /* start counter, capped at 5 */ \
+  V(unsigned char, m_bGoogleView1, 0)       /* sign-in hint shown before a tournament */ \
+  V(unsigned char, m_bGoogleView2, 0)       /* sign-in hint shown before VS mode */ \
+  V(unsigned char, m_bGoogleView3, 0)       /* sign-in hint shown before practice */ \
+  \
+  /* ---- Navigation between scenes (scene codes: 0 title, 1 lobby, 6 match) ---- */ \
+  V(int, m_nSelectedMenu, 0)                /* last title entry; as mode 0 online, 1 tournament, 2 VS, 3 practice */ \
+  V(int, m_nShopOldScene, 0)                /* where the shops return */ \
+  V(int, m_nSettingOldState, 0)             /* where the settings return */ \
+  V(int, m_nHelpOldState, 0)                /* where the help pages return */ \
+  V(int, m_nReplayOldScene, 0)              /* 6: the record list was opened from a finished match */ \
+  V(unsigned char, ex_bInitGame, 1)         /* 1: the next match starts a new game, 0: rebuild from the record */ \
+  V(unsigned char, m_bGameInMenu, 0)        /* the match opened help, settings or a shop from its menu */ \
+  V(unsigned char, ex_bIsGameScene, 0)      /* a match scene was built since the last title */ \
+  V(unsigned char, ex_bCall, 0)             /* the game came back from the background */ \
+  \
+  /* ---- Match set-up handed to the match scene ---- */ \
+  V(int, m_nEnemyChar, 0)                   /* opponent character id 1..16 */ \
+  V(int, m_nSelectedStone, 0)               /* side chosen in practice */ \
+  V(int, m_nPracticeDiff, 0)                /* practice difficulty */ \
+  V(int, m_nGameTime, 0)                    /* main match clock */ \
+  V(int, m_nGameSecondTime, 0)              /* per-move match clock */ \
+  \
+  /* ---- Host mailbox (written by the host callbacks, maybe on the host's thread) ---- */ \
+  /* Writers store the message bytes first, then the flag with release; readers */ \
+  /* load the flag with acquire before they read the bytes. */ \
+  A(signed char, ex_cGooMsg, 13, 0)         /* last message from the online service */ \
+  V(std::atomic<bool>, m_bGoogleMsgAck, false) /* a message has arrived and is unhandled */ \
+  V(int, ex_nGooPlay, 0)                    /* sign-in state, 1 = signed in */ \
+  V(int, ex_nMyPiece, 0)                    /* local colour of an online match (0 / 6) */ \
+  V(int, ex_nUserWin, 0)                    /* online wins as the service counts them */ \
+  V(int, ex_nUserLose, 0)                   /* online losses as the service counts them */ \
+  V(int, m_nMiddleAdLoc, 0)                 /* > 0 when the middle advert can be shown */ \
+  V(std::atomic<bool>, m_bChangeRing, false) /* the ring balance changed behind the scene's back */ \
+  \
+  /* ---- Cursors ---- */ \
+  V(int, m_nReplayCursor, 0)                /* record slot chosen in the record list */ \
+  V(int, m_nChessmanCursor, 0)              /* chess-set shop tile */ \
+  V(int, m_nBoardCursor, 0)                 /* board shop tile */ \
+  \
+  /* ---- File paths (built by the read functions, never by the writers) ---- */ \
+  V(std::string, g_strChessData, "")        /* profile file */ \
+  V(std::string, g_strDayTime, "")          /* date file */ \
+  V(std::string, g_strUsername, "")         /* nickname file */ \
+  V(std::string, g_strGiboInfoData, "")     /* record slot descriptions */ \
+  A(std::string, g_strGiboData, 6, "")      /* one record file per slot */
+// clang-format on
+// The screen globals (origin, mWinSize, mRingNum) are in core/screen.h, the
+// move record and the record slots in records/gibo.h.
 
-// ---- Profile and possessions ----
-extern char m_cNickname[30];          // nickname, UTF-8, always NUL-terminated
-extern int m_nMyChar;                 // portrait / character id 1..16, 0 = no profile yet
-extern unsigned char m_bFemale;       // portrait gender choice
-extern int m_nRing;                   // ring balance
-extern unsigned char m_bChessmanBuy[8];  // chess sets owned
-extern unsigned char m_bBoardBuy[6];     // boards owned
-extern int m_nEquipChessman;          // equipped chess set 0..7
-extern int m_nEquipBoard;             // equipped board 0..5
-extern int m_nGiboSlot;               // record notes bought 0..6
+#define VELLUMOR_DECLARE_SCALAR(type, name, start) extern type name;
+#define VELLUMOR_DECLARE_ARRAY(type, name, count, start) extern type name[count];
+VELLUMOR_GLOBALS(VELLUMOR_DECLARE_SCALAR, VELLUMOR_DECLARE_ARRAY)
+#undef VELLUMOR_DECLARE_SCALAR
+#undef VELLUMOR_DECLARE_ARRAY
 
-// ---- Career and ratings ----
-extern int m_nTournaState;        // progress inside the current tournament 0..3
-extern int m_nTournaCurrent;      // tournament under way 0..19, 20 = none
-extern int m_nTournaPlayer[15];   // bracket slots of the current tournament (character ids)
-extern int m_nChampionNum[20];    // wins of each tournament, capped at 5
-extern int m_nGetThropy;          // trophies won in total
-extern int m_nTrophyCursor;       // tournament shown in the lobby carousel
-extern int m_nCharTotalWin[17];   // wins per character id
-extern int m_nCharTotalLose[17];  // losses per character id
-extern int m_nCharElo[17];        // rating per character id
-
-// ---- Daily check and one-time prompts ----
-extern char m_cDayCheckTime[5];     // "MMDD" of the last start plus NUL
-extern unsigned char m_bDayCheck;   // a new day began at this start; cleared when the reward is taken
-extern signed char m_cMoreGame;     // start counter, capped at 5
-extern unsigned char m_bGoogleView1;  // sign-in hint shown before a tournament
-extern unsigned char m_bGoogleView2;  // sign-in hint shown before VS mode
-extern unsigned char m_bGoogleView3;  // sign-in hint shown before practice
-
-// ---- Navigation between scenes (scene codes: 0 title, 1 lobby, 6 match) ----
-extern int m_nSelectedMenu;        // last title entry; as mode 0 online, 1 tournament, 2 VS, 3 practice
-extern int m_nShopOldScene;        // where the shops return
-extern int m_nSettingOldState;     // where the settings return
-extern int m_nHelpOldState;        // where the help pages return
-extern int m_nReplayOldScene;      // 6: the record list was opened from a finished match
-extern unsigned char ex_bInitGame;     // 1: the next match starts a new game, 0: rebuild from the record
-extern unsigned char m_bGameInMenu;    // the match opened help, settings or a shop from its menu
-extern unsigned char ex_bIsGameScene;  // a match scene was built since the last title
-extern unsigned char ex_bCall;         // the game came back from the background
-
-// ---- Match set-up handed to the match scene ----
-extern int m_nEnemyChar;        // opponent character id 1..16
-extern int m_nSelectedStone;    // side chosen in practice
-extern int m_nPracticeDiff;     // practice difficulty
-extern int m_nGameTime;         // main match clock
-extern int m_nGameSecondTime;   // per-move match clock
-
-// ---- Host mailbox (written by the host callbacks, maybe on the host's thread) ----
-// Writers store the message bytes first, then the flag with release; readers
-// load the flag with acquire before they read the bytes.
-extern signed char ex_cGooMsg[13];             // last message from the online service
-extern std::atomic<bool> m_bGoogleMsgAck;      // a message has arrived and is unhandled
-extern int ex_nGooPlay;                        // sign-in state, 1 = signed in
-extern int ex_nMyPiece;                        // local colour of an online match (0 / 6)
-extern int ex_nUserWin;                        // online wins as the service counts them
-extern int ex_nUserLose;                       // online losses as the service counts them
-extern int m_nMiddleAdLoc;                     // > 0 when the middle advert can be shown
-extern std::atomic<bool> m_bChangeRing;        // the ring balance changed behind the scene's back
-
-// ---- Cursors ----
-extern int m_nReplayCursor;     // record slot chosen in the record list
-extern int m_nChessmanCursor;   // chess-set shop tile
-extern int m_nBoardCursor;      // board shop tile
-// The screen globals (origin, mWinSize) are in core/screen.h.
-
-// ---- File paths (built by the read functions, never by the writers) ----
-extern std::string g_strChessData;      // profile file
-extern std::string g_strDayTime;        // date file
-extern std::string g_strUsername;       // nickname file
-extern std::string g_strGiboInfoData;   // record slot descriptions
-extern std::string g_strGiboData[6];    // one record file per slot
-
-// Every global above, and the move record, back to its start value.
+// Every global above, the screen globals and the move record back to their
+// start values.
 void initGlobals();
 
 // m_nCountry as a table index: any value other than 1 or 2 is English (0).

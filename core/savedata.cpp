@@ -1,20 +1,85 @@
 #include "core/savedata.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
+#include "core/value_range.h"
 
 namespace {
-// Profile layout offsets.
-constexpr int kRing = 3, kMyChar = 7, kGiboSlot = 8, kChessmanBuy = 9, kBoardBuy = 17;
-constexpr int kEquipChessman = 23, kEquipBoard = 24, kTournaState = 25, kTournaCurrent = 26;
-constexpr int kTournaPlayer = 27, kThropy = 42, kWin = 46, kLose = 114, kElo = 182;
-constexpr int kChampion = 250, kCountry = 270, kEftVolume = 271, kBgmVolume = 275;
-constexpr int kMoreGame = 279, kGoogleView = 280;
+// How a field's bytes hold its global: one byte (read back sign-extended or
+// not), or four little-endian bytes.
+enum class Enc { Byte, SByte, I32, F32 };
+
+// A global the profile stores, by its type.
+struct Ref {
+  enum class Type { Int, UChar, SChar, Float } type;
+  void* where;
+  constexpr Ref(int* p) : type(Type::Int), where(p) {}
+  constexpr Ref(unsigned char* p) : type(Type::UChar), where(p) {}
+  constexpr Ref(signed char* p) : type(Type::SChar), where(p) {}
+  constexpr Ref(float* p) : type(Type::Float), where(p) {}
+};
+
+struct Field {
+  int offset;  // in the file
+  Enc enc;
+  Ref global;
+  int count;         // array elements, stored one after the other
+  ValueRange range;  // what a value read from the file is brought into
+
+  constexpr int width() const { return enc == Enc::I32 || enc == Enc::F32 ? 4 : 1; }
+};
+
+#define ONE(v) Ref(&v), 1
+#define ALL(v) Ref(v), static_cast<int>(sizeof v / sizeof v[0])
+using R = ValueRange;
+// The profile, byte by byte. Loading and saving both walk this table.
+constexpr Field kFields[] = {
+    {0, Enc::Byte, ONE(m_bSnd), R::flag()},
+    {1, Enc::Byte, ONE(m_bBgm), R::flag()},
+    {2, Enc::Byte, ONE(m_bVib), R::flag()},
+    {3, Enc::I32, ONE(m_nRing), R::any()},
+    {7, Enc::SByte, ONE(m_nMyChar), R::in(0, 16)},
+    {8, Enc::SByte, ONE(m_nGiboSlot), R::in(0, 6)},
+    {9, Enc::Byte, ALL(m_bChessmanBuy), R::flag()},
+    {17, Enc::Byte, ALL(m_bBoardBuy), R::flag()},
+    {23, Enc::SByte, ONE(m_nEquipChessman), R::in(0, 7)},
+    {24, Enc::SByte, ONE(m_nEquipBoard), R::in(0, 5)},
+    {25, Enc::SByte, ONE(m_nTournaState), R::in(0, 3)},
+    // -1 is how a damaged file says "none"; other values outside are clamped.
+    {26, Enc::SByte, ONE(m_nTournaCurrent), R::in(0, 20, -1, 20)},
+    {27, Enc::SByte, ALL(m_nTournaPlayer), R::in(0, 16)},
+    {42, Enc::I32, ONE(m_nGetThropy), R::any()},
+    {46, Enc::I32, ALL(m_nCharTotalWin), R::any()},
+    {114, Enc::I32, ALL(m_nCharTotalLose), R::any()},
+    {182, Enc::I32, ALL(m_nCharElo), R::any()},
+    {250, Enc::SByte, ALL(m_nChampionNum), R::in(0, 5)},
+    {270, Enc::SByte, ONE(m_nCountry), R::any()},  // countryIndex() reads any value as a language
+    {271, Enc::F32, ONE(m_fEftVolume), R::volume()},
+    {275, Enc::F32, ONE(m_fBgmVolume), R::volume()},
+    {279, Enc::SByte, ONE(m_cMoreGame), R::in(0, 5)},
+    {280, Enc::Byte, ONE(m_bGoogleView1), R::flag()},
+    {281, Enc::Byte, ONE(m_bGoogleView2), R::flag()},
+    {282, Enc::Byte, ONE(m_bGoogleView3), R::flag()},
+};
+#undef ONE
+#undef ALL
+
+// The fields follow each other without a gap or an overlap and end where
+// the file ends.
+constexpr bool layoutIsTight() {
+  int next = 0;
+  for (const Field& f : kFields) {
+    if (f.offset != next) return false;
+    if ((f.enc == Enc::F32) != (f.global.type == Ref::Type::Float)) return false;
+    next = f.offset + f.count * f.width();
+  }
+  return next == kProfileFileSize;
+}
+static_assert(layoutIsTight(), "the profile's fields must cover its bytes exactly");
 
 int32_t getI32(const unsigned char* p) {
   uint32_t v = 0;
@@ -25,116 +90,79 @@ void putI32(unsigned char* p, int32_t value) {
   const auto v = static_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
-float getF32(const unsigned char* p) {
-  const int32_t bits = getI32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-void putF32(unsigned char* p, float f) {
-  int32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  putI32(p, bits);
-}
-int sbyte(unsigned char b) { return static_cast<signed char>(b); }
-unsigned char flag(unsigned char b) { return b != 0 ? 1 : 0; }
-unsigned char low(int v) { return static_cast<unsigned char>(v & 0xFF); }
 
-int clampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float clampVolume(float v) {
-  if (std::isnan(v)) return 0.5f;
-  return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+void readField(const Field& f, const unsigned char* b) {
+  for (int i = 0; i < f.count; ++i) {
+    const unsigned char* p = b + f.offset + i * f.width();
+    long v = 0;
+    switch (f.enc) {
+      case Enc::Byte: v = *p; break;
+      case Enc::SByte: v = static_cast<signed char>(*p); break;
+      case Enc::I32: v = getI32(p); break;
+      case Enc::F32: {
+        const int32_t bits = getI32(p);
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        static_cast<float*>(f.global.where)[i] = f.range.fit(x);
+        continue;
+      }
+    }
+    v = f.range.fit(v);
+    switch (f.global.type) {
+      case Ref::Type::Int: static_cast<int*>(f.global.where)[i] = static_cast<int>(v); break;
+      case Ref::Type::UChar: static_cast<unsigned char*>(f.global.where)[i] = static_cast<unsigned char>(v); break;
+      case Ref::Type::SChar: static_cast<signed char*>(f.global.where)[i] = static_cast<signed char>(v); break;
+      case Ref::Type::Float: break;  // F32 only
+    }
+  }
 }
 
-// Values read from the file that later index tables or name files are
-// brought back into range here, so a damaged file cannot crash a scene.
-void bringIntoRange() {
-  m_nMyChar = clampInt(m_nMyChar, 0, 16);
-  m_nGiboSlot = clampInt(m_nGiboSlot, 0, 6);
-  // The starter set and board are never sold, so they are always owned and
-  // are where an unusable equipped index falls back to.
+// A byte keeps the low eight bits of the value as it is in memory.
+void writeField(const Field& f, unsigned char* b) {
+  for (int i = 0; i < f.count; ++i) {
+    unsigned char* p = b + f.offset + i * f.width();
+    int32_t v = 0;
+    switch (f.global.type) {
+      case Ref::Type::Int: v = static_cast<const int*>(f.global.where)[i]; break;
+      case Ref::Type::UChar: v = static_cast<const unsigned char*>(f.global.where)[i]; break;
+      case Ref::Type::SChar: v = static_cast<const signed char*>(f.global.where)[i]; break;
+      case Ref::Type::Float: std::memcpy(&v, static_cast<const float*>(f.global.where) + i, sizeof v); break;
+    }
+    if (f.width() == 4) putI32(p, v);
+    else *p = static_cast<unsigned char>(v & 0xFF);
+  }
+}
+
+// What a range alone cannot say: the starter set and board are never sold,
+// so they are always owned and are where an equipped index that is not owned
+// falls back to.
+void repairOwnership() {
   m_bChessmanBuy[0] = 1;
   m_bBoardBuy[0] = 1;
-  m_nEquipChessman = clampInt(m_nEquipChessman, 0, 7);
   if (!m_bChessmanBuy[m_nEquipChessman]) m_nEquipChessman = 0;
-  m_nEquipBoard = clampInt(m_nEquipBoard, 0, 5);
   if (!m_bBoardBuy[m_nEquipBoard]) m_nEquipBoard = 0;
-  m_nTournaState = clampInt(m_nTournaState, 0, 3);
-  m_nTournaCurrent = clampInt(m_nTournaCurrent, 0, 20);
-  for (auto& v : m_nTournaPlayer) v = clampInt(v, 0, 16);
-  for (auto& v : m_nChampionNum) v = clampInt(v, 0, 5);
-  m_fEftVolume = clampVolume(m_fEftVolume);
-  m_fBgmVolume = clampVolume(m_fBgmVolume);
 }
 }  // namespace
+
+const ValueRange* profileRange(const void* global) {
+  for (const Field& f : kFields)
+    if (f.global.where == global) return &f.range;
+  return nullptr;
+}
 
 int loadData() {
   if (g_strChessData.empty()) g_strChessData = writableFile("chesssave.dat");
   unsigned char b[kProfileFileSize + 1] = {};
   if (readFilePrefix(g_strChessData, b, kProfileFileSize) < 0) return 0;
-
-  m_bSnd = flag(b[0]);
-  m_bBgm = flag(b[1]);
-  m_bVib = flag(b[2]);
-  m_nRing = getI32(b + kRing);
-  m_nMyChar = sbyte(b[kMyChar]);
-  m_nGiboSlot = sbyte(b[kGiboSlot]);
-  for (int i = 0; i < 8; ++i) m_bChessmanBuy[i] = flag(b[kChessmanBuy + i]);
-  for (int i = 0; i < 6; ++i) m_bBoardBuy[i] = flag(b[kBoardBuy + i]);
-  m_nEquipChessman = sbyte(b[kEquipChessman]);
-  m_nEquipBoard = sbyte(b[kEquipBoard]);
-  m_nTournaState = sbyte(b[kTournaState]);
-  m_nTournaCurrent = sbyte(b[kTournaCurrent]);
-  for (int i = 0; i < 15; ++i) m_nTournaPlayer[i] = sbyte(b[kTournaPlayer + i]);
-  m_nGetThropy = getI32(b + kThropy);
-  for (int i = 0; i < 17; ++i) {
-    m_nCharTotalWin[i] = getI32(b + kWin + 4 * i);
-    m_nCharTotalLose[i] = getI32(b + kLose + 4 * i);
-    m_nCharElo[i] = getI32(b + kElo + 4 * i);
-  }
-  for (int i = 0; i < 20; ++i) m_nChampionNum[i] = sbyte(b[kChampion + i]);
-  m_nCountry = sbyte(b[kCountry]);
-  m_fEftVolume = getF32(b + kEftVolume);
-  m_fBgmVolume = getF32(b + kBgmVolume);
-  const int more = sbyte(b[kMoreGame]);
-  m_cMoreGame = static_cast<signed char>(more < 0 ? 0 : (more > 4 ? 5 : more));
-  m_bGoogleView1 = flag(b[kGoogleView + 0]);
-  m_bGoogleView2 = flag(b[kGoogleView + 1]);
-  m_bGoogleView3 = flag(b[kGoogleView + 2]);
-  bringIntoRange();
+  for (const Field& f : kFields) readField(f, b);
+  repairOwnership();
   return 1;
 }
 
 int saveData() {
   if (g_strChessData.empty()) return 0;
   unsigned char b[kProfileFileSize] = {};
-  b[0] = low(m_bSnd);
-  b[1] = low(m_bBgm);
-  b[2] = low(m_bVib);
-  putI32(b + kRing, m_nRing);
-  b[kMyChar] = low(m_nMyChar);
-  b[kGiboSlot] = low(m_nGiboSlot);
-  for (int i = 0; i < 8; ++i) b[kChessmanBuy + i] = m_bChessmanBuy[i];
-  for (int i = 0; i < 6; ++i) b[kBoardBuy + i] = m_bBoardBuy[i];
-  b[kEquipChessman] = low(m_nEquipChessman);
-  b[kEquipBoard] = low(m_nEquipBoard);
-  b[kTournaState] = low(m_nTournaState);
-  b[kTournaCurrent] = low(m_nTournaCurrent);
-  for (int i = 0; i < 15; ++i) b[kTournaPlayer + i] = low(m_nTournaPlayer[i]);
-  putI32(b + kThropy, m_nGetThropy);
-  for (int i = 0; i < 17; ++i) {
-    putI32(b + kWin + 4 * i, m_nCharTotalWin[i]);
-    putI32(b + kLose + 4 * i, m_nCharTotalLose[i]);
-    putI32(b + kElo + 4 * i, m_nCharElo[i]);
-  }
-  for (int i = 0; i < 20; ++i) b[kChampion + i] = low(m_nChampionNum[i]);
-  b[kCountry] = low(m_nCountry);
-  putF32(b + kEftVolume, m_fEftVolume);
-  putF32(b + kBgmVolume, m_fBgmVolume);
-  b[kMoreGame] = static_cast<unsigned char>(m_cMoreGame);
-  b[kGoogleView + 0] = m_bGoogleView1;
-  b[kGoogleView + 1] = m_bGoogleView2;
-  b[kGoogleView + 2] = m_bGoogleView3;
+  for (const Field& f : kFields) writeField(f, b);
   return writeFileAtomic(g_strChessData, b, sizeof b) ? 1 : 0;
 }
 

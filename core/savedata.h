@@ -3,6 +3,8 @@
 // success and 0 on failure and never reports anything to the player.
 #include <string>
 
+struct ValueRange;
+
 inline constexpr int kProfileFileSize = 283;
 inline constexpr int kDayFileSize = 4;
 inline constexpr int kNicknameFileSize = 30;
@@ -17,3 +19,7 @@ int userNicknameWrite();
 // Puts a nickname into m_cNickname, cut to 29 bytes at a UTF-8 character
 // boundary, the rest of the buffer zero.
 void setNickname(const std::string& utf8);
+
+// The range loading the profile brings `global` (the address of a global or
+// of an array's first element) into; nullptr when the profile does not store it.
+const ValueRange* profileRange(const void* global);

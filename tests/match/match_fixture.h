@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "core/globals.h"
-#include "core/globals_table.h"
+#include "app/globals_table.h"
 #include "core/paths.h"
 #include "core/random.h"
 #include "engine/mchess.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "core/globals_table.h"
+#include "app/globals_table.h"
 #include "engine/mchess.h"
 #include "records/gibo.h"
 #include "state_fixture.h"
