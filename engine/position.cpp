@@ -5,6 +5,7 @@
 #include "engine/make_move.h"
 #include "engine/squares.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -206,6 +207,90 @@ std::uint64_t perft(MChess& e, int depth, int color) {
     ENGINE_CHECK(guard.unchanged());
   }
   return total;
+}
+
+bool check_reachable(MChess& e, int side, std::string* error) {
+  const int bottom = e.m_nBottomColor;
+  auto at = [&](int r, int f) -> const MStone& {
+    int y, x;
+    to_board(bottom, r, f, &y, &x);
+    return MChess::m_pan[y][x];
+  };
+  int kings[2] = {0, 0}, kingRank[2] = {0, 0}, kingFile[2] = {0, 0};
+  for (int r = 1; r <= 8; ++r) {
+    for (int f = 0; f < 8; ++f) {
+      const MStone& s = at(r, f);
+      const int t = s.m_nType;
+      if (t == kEmpty && s.m_nColor == kEmpty) continue;
+      if (!is_piece(t) || s.m_nColor != colour_of(t)) return fail(error, "the board holds a square that is not a piece");
+      if (kind_of(t) == kPawn && (r == 1 || r == 8))
+        return fail(error, "a pawn stands on rank " + std::to_string(r) + ", where no pawn can be");
+      if (kind_of(t) == kKing) {
+        const int c = colour_of(t) / kBlack;
+        ++kings[c];
+        kingRank[c] = r;
+        kingFile[c] = f;
+      }
+    }
+  }
+  if (kings[0] != 1 || kings[1] != 1) return fail(error, "the position needs exactly one king per side");
+  if (std::abs(kingRank[0] - kingRank[1]) <= 1 && std::abs(kingFile[0] - kingFile[1]) <= 1)
+    return fail(error, "the kings stand next to each other");
+  if (mchess_detail::attacks_king(e, side))
+    return fail(error, std::string("the side not to move (") + (side == kWhite ? "black" : "white") + ") is in check");
+
+  // The rights as the FEN wrote them: the king's flag and one rook's flag
+  // clear, the rook's flag by the board's orientation.
+  const unsigned char* fl = e.m_bCastle;
+  const bool whiteBottom = bottom == kWhite;
+  struct Right {
+    char letter;
+    int colour, rank, rookFile;
+    bool held;
+  };
+  const Right rights[] = {
+      {'K', kWhite, 1, 7, !fl[0] && !fl[whiteBottom ? 2 : 1]},
+      {'Q', kWhite, 1, 0, !fl[0] && !fl[whiteBottom ? 1 : 2]},
+      {'k', kBlack, 8, 7, !fl[3] && !fl[whiteBottom ? 5 : 4]},
+      {'q', kBlack, 8, 0, !fl[3] && !fl[whiteBottom ? 4 : 5]},
+  };
+  for (const Right& r : rights) {
+    if (!r.held) continue;
+    if (at(r.rank, 4).m_nType != r.colour + kKing || at(r.rank, r.rookFile).m_nType != r.colour + kRook)
+      return fail(error, std::string("castling right ") + r.letter + " needs the " +
+                             (r.colour == kWhite ? "white" : "black") + " king on e" + std::to_string(r.rank) +
+                             " and a rook on " + (r.rookFile ? "h" : "a") + std::to_string(r.rank));
+  }
+
+  if (e.m_nPassX != -1 || e.m_nPassY != -1) {
+    // The pawn of the side not to move has just passed the square in a
+    // two-square advance: the square and the pawn's start are empty, the
+    // pawn stands beyond.
+    const std::string name = square_name(e, e.m_nPassY, e.m_nPassX);
+    if (name[0] == '?') return fail(error, "the en-passant square is off the board");
+    const int file = name[0] - 'a', rank = name[1] - '0';
+    const int passRank = side == kWhite ? 6 : 3, dir = side == kWhite ? -1 : 1;
+    if (rank != passRank)
+      return fail(error, "en-passant square " + name + " must be on rank " + std::to_string(passRank) + " with " +
+                             (side == kWhite ? "white" : "black") + " to move");
+    if (at(rank + dir, file).m_nType != other_colour(side) + kPawn || at(rank, file).m_nType != kEmpty ||
+        at(rank - dir, file).m_nType != kEmpty)
+      return fail(error, "en-passant square " + name + " has no pawn that has just passed it");
+  }
+  return true;
+}
+
+int legal_move_count(MChess& e, int color) {
+  MMove list[256];
+  const int n = e.find_allmove(list, 0, color);
+  e.s_passrcast(0);
+  int legal = 0;
+  for (int i = 0; i < n; ++i) {
+    e.do_move(MChess::m_pan, list[i], true);
+    if (!e.is_check(other_colour(color))) ++legal;
+    e.undo_move(MChess::m_pan, list[i], 0);
+  }
+  return legal;
 }
 
 bool load_fen_computer_to_move(MChess& e, const std::string& fen, std::string* error) {

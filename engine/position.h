@@ -10,8 +10,20 @@
 // bottom. Castling flags start all set and the FEN letters clear them; the
 // capture counts become max(0, 16 - pieces of the other colour); last-move
 // fields -1, m_nCatchType kEmpty, report bytes 0. On failure returns false, sets
-// *error and leaves e unchanged.
+// *error and leaves e unchanged. Hand-made positions the rules cannot reach
+// load too: check_reachable tells them apart.
 bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMove, std::string* error);
+
+// Is the position on the working board one a game can reach, with side to
+// move? Refuses a board without exactly one king per side, kings side by
+// side, the side not to move in check, pawns on the first or last rank,
+// castling rights without their king and rook in place, and an en-passant
+// square that no pawn has just passed. The engine would answer such
+// positions wrongly (take a king, or play a capture as en passant).
+bool check_reachable(MChess& e, int side, std::string* error);
+
+// Moves of color that do not leave its own king in check.
+int legal_move_count(MChess& e, int color);
 
 // The working board as FEN, with the given side to move.
 std::string to_fen(const MChess& e, int sideToMove);

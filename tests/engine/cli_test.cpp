@@ -183,3 +183,98 @@ TEST(EngineCli, PlayFinishesAGameAtEveryDifficulty) {
     EXPECT_EQ(l[i + 9], "   a b c d e f g h");
   }
 }
+
+// Positions no game can reach are refused before the engine answers wrongly
+// (a king taken, a queen taken as if by en passant), whichever way the board
+// is turned and by both commands that read a position.
+TEST(EngineCli, RefusesPositionsNoGameCanReach) {
+  struct Case {
+    const char* fen;
+    const char* why;
+  } cases[] = {
+      {"4k3/8/8/3qP3/8/8/8/4K3 w - d6 0 1", "en-passant square d6 has no pawn that has just passed it"},
+      {"4k3/8/8/8/3pB3/8/8/4K3 b - e3 0 1", "en-passant square e3 has no pawn that has just passed it"},
+      {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", "en-passant square e6 has no pawn that has just passed it"},
+      {"4k3/4p3/8/3pP3/8/8/8/4K3 w - e6 0 1", "en-passant square e6 has no pawn that has just passed it"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d5 0 1", "en-passant square d5 must be on rank 6 with white to move"},
+      {"r3k2r/8/8/2pP4/8/8/8/R3K2R b Kq c6 0 1", "en-passant square c6 must be on rank 3 with black to move"},
+      {"4k3/8/8/8/8/8/4q3/4K3 b - - 0 1", "the side not to move (white) is in check"},
+      {"4k3/8/8/1B6/8/8/8/4K3 w - - 0 1", "the side not to move (black) is in check"},
+      {"8/8/8/3kK3/8/8/8/8 w - - 0 1", "the kings stand next to each other"},
+      {"8/8/4k3/8/8/8/8/4K3 w - - 0 1", nullptr},  // control: two rows apart
+      {"8/8/8/8/8/8/3k4/4K3 b - - 0 1", "the kings stand next to each other"},
+      {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "a pawn stands on rank 1, where no pawn can be"},
+      {"p3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on rank 8, where no pawn can be"},
+      {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "castling right K needs the white king on e1 and a rook on h1"},
+      {"4k3/8/8/8/8/8/8/R4K2 w Q - 0 1", "castling right Q needs the white king on e1 and a rook on a1"},
+      {"r3k3/8/8/8/8/8/8/4K3 w k - 0 1", "castling right k needs the black king on e8 and a rook on h8"},
+      {"1r2k3/8/8/8/8/8/8/4K3 w q - 0 1", "castling right q needs the black king on e8 and a rook on a8"},
+      {"4k3/8/8/8/8/8/8/8 w - - 0 1", "the position needs exactly one king per side"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"perft", "1", "--fen", c.fen},
+        {"perft", "1", "--fen", c.fen, "--bottom", "black"},
+        {"analyse", "--fen", c.fen, "--difficulty", "4", "--seed", "1"},
+    };
+    for (const auto& args : commands) {
+      const CliRun r = run(args);
+      if (!c.why) {
+        EXPECT_EQ(r.status, 0) << c.fen << " " << args[0] << ": " << r.err;
+        continue;
+      }
+      EXPECT_EQ(r.status, 2) << c.fen << " " << args[0];
+      EXPECT_TRUE(r.out.empty()) << c.fen << " " << args[0] << ": " << r.out;
+      EXPECT_EQ(r.err, std::string("vellumor-engine: ") + c.why + "\n") << c.fen << " " << args[0];
+    }
+  }
+}
+
+// What games do reach still loads, and the en-passant square and castling
+// rights then change the count of moves.
+TEST(EngineCli, AcceptsEnPassantAndCastlingThatGamesReach) {
+  struct Case {
+    const char* fen;
+    const char* depth;
+    const char* out;
+  } cases[] = {
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "1", "perft 1 7\n"},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", "1", "perft 1 6\n"},
+      {"rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPP2PPP/RNBQKBNR b KQkq e3 0 1", "1", "perft 1 31\n"},
+      {"rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 1", "1", "perft 1 30\n"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "2", "perft 2 572\n"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", "2", "perft 2 482\n"},
+      // The side to move may be in check: one way out.
+      {"4k3/8/8/8/8/8/4q3/4K3 w - - 0 1", "1", "perft 1 1\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* bottom : {"white", "black"}) {
+      const CliRun r = run({"perft", c.depth, "--fen", c.fen, "--bottom", bottom});
+      EXPECT_EQ(r.status, 0) << c.fen << ": " << r.err;
+      EXPECT_EQ(r.out, c.out) << c.fen << " bottom " << bottom;
+    }
+  }
+}
+
+// Only moves that keep the own king safe count: a mated or stalemated side
+// has pseudo-moves, but no answer to give.
+TEST(EngineCli, AnalyseRefusesASideWithoutALegalMove) {
+  struct Case {
+    const char* fen;
+    const char* why;
+  } cases[] = {
+      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "the side to move has no legal move: checkmate"},
+      {"7k/8/6QK/8/8/8/8/8 b - - 0 1", "the side to move has no legal move: stalemate"},
+      {"8/8/8/8/8/1q6/2k5/K7 w - - 0 1", "the side to move has no legal move: stalemate"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run({"analyse", "--fen", c.fen, "--difficulty", "2", "--seed", "3"});
+    EXPECT_EQ(r.status, 2) << c.fen;
+    EXPECT_TRUE(r.out.empty()) << c.fen << ": " << r.out;
+    EXPECT_EQ(r.err, std::string("vellumor-engine: ") + c.why + "\n") << c.fen;
+  }
+  // In check with one way out: that is the answer.
+  const CliRun r = run({"analyse", "--fen", "4k3/8/8/8/8/8/4q3/4K3 w - - 0 1", "--difficulty", "2", "--seed", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lines(r.out).back(), "chosen e1e2");
+}

@@ -93,7 +93,8 @@ int cmd_perft(const Options& o) {
   if (o.fen.empty()) return usage("perft needs --fen");
   int side = 0;
   std::string error;
-  if (!load_fen(mChess, o.fen, o.bottom == "black" ? 6 : 0, &side, &error)) {
+  if (!load_fen(mChess, o.fen, o.bottom == "black" ? kBlack : kWhite, &side, &error) ||
+      !check_reachable(mChess, side, &error)) {
     std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
     return 2;
   }
@@ -106,7 +107,7 @@ int cmd_analyse(const Options& o) {
   if (o.fen.empty()) return usage("analyse needs --fen");
   if (o.difficulty < 0) return usage("analyse needs --difficulty 0..4");
   std::string error;
-  if (!load_fen_computer_to_move(mChess, o.fen, &error)) {
+  if (!load_fen_computer_to_move(mChess, o.fen, &error) || !check_reachable(mChess, mChess.m_nTopColor, &error)) {
     std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
     return 2;
   }
@@ -120,9 +121,9 @@ int cmd_analyse(const Options& o) {
     mChess.m_nBottomCatch = static_cast<int>(bottom);
   }
   use_seed(o);
-  MMove moves[256];
-  if (mChess.find_allmove(moves, 0, mChess.m_nTopColor) == 0) {
-    std::fprintf(stderr, "vellumor-engine: the side to move has no moves\n");
+  if (legal_move_count(mChess, mChess.m_nTopColor) == 0) {
+    std::fprintf(stderr, "vellumor-engine: the side to move has no legal move: %s\n",
+                 mChess.is_check(mChess.m_nBottomColor) ? "checkmate" : "stalemate");
     return 2;
   }
   MChess::s_nodeCount = 0;
