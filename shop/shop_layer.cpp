@@ -1,5 +1,7 @@
 #include "shop/shop_layer.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
@@ -155,9 +157,25 @@ bool ShopLayer::init() {
   return true;
 }
 
+// A label stays where the layout puts it unless its text would then reach
+// the box's rim; then it moves inwards just enough (the longest Japanese
+// names, the three-line Korean and Japanese descriptions).
+void ShopLayer::keepInside(Label* label, float dx, float dy) {
+  constexpr float kMargin = 12;
+  const Size box = label->getParent()->getContentSize(), l = label->getContentSize();
+  float x = box.width / 2 + dx, y = box.height / 2 + dy;
+  x = std::max(x, kMargin + l.width / 2);
+  x = std::min(x, box.width - kMargin - l.width / 2);
+  y = std::max(y, kMargin + l.height / 2);
+  y = std::min(y, box.height - kMargin - l.height / 2);
+  label->setPosition(x, y);
+}
+
 void ShopLayer::showTexts() {
   m_pNameLabel->setString(itemName(kind_, m_nCountry, cursor()));
+  keepInside(m_pNameLabel, -170, 53);
   m_pExpLabel->setString(itemExp(kind_, m_nCountry, cursor()));
+  keepInside(m_pExpLabel, 0, -30);
 }
 
 void ShopLayer::setButton() {

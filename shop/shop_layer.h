@@ -65,6 +65,7 @@ class ShopLayer : public vp::Layer {
 
  private:
   void showTexts();
+  static void keepInside(vp::Label* label, float dx, float dy);
 
   ShopKind kind_;
   unsigned char* owned_;
