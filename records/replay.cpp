@@ -53,6 +53,8 @@ const char* const kTitleKr[20] = {
 };
 
 constexpr float kNoteTop = 307;
+// Room for a name between the note's knight and its button.
+constexpr float kNameWidth = 310;
 constexpr float kNoteStep = 123;
 
 // Puts `child` at an offset from the centre of `parent`'s image.
@@ -66,6 +68,13 @@ MenuItemSprite* halvesButton(const std::string& file, float w, float h, bool sid
                              const MenuItem::Callback& cb) {
   const Rect pressed = sideBySide ? Rect(w, 0, w, h) : Rect(0, h, w, h);
   return MenuItemSprite::createFromRects(file, Rect(0, 0, w, h), pressed, cb);
+}
+
+// The longer tournament names are shrunk to stay clear of the button.
+void setNoteName(Label* label, const std::string& text) {
+  label->setString(text);
+  const float w = label->getContentSize().width;
+  label->setScale(w > kNameWidth ? kNameWidth / w : 1.0f);
 }
 
 }  // namespace
@@ -142,8 +151,9 @@ bool Replay::init() {
     m_pDateLabel[i] = Label::createWithTTF(strGiboDate(i), "fonts/arial.ttf", 24);
     m_pDateLabel[i]->setTextColor(Color4B::BLACK);
     addAtOffset(note, m_pDateLabel[i], -50, 30);
-    m_pNameLabel[i] = Label::createWithSystemFont(strTournamentTitle(lang, RGIBO_INFO[4 * i + 2]), "Arial", 24);
+    m_pNameLabel[i] = Label::createWithSystemFont("", "Arial", 24);
     m_pNameLabel[i]->setTextColor(Color4B::BLACK);
+    setNoteName(m_pNameLabel[i], strTournamentTitle(lang, RGIBO_INFO[4 * i + 2]));
     addAtOffset(note, m_pNameLabel[i], -45, -10);
 
     MenuItemSprite* button =
@@ -220,7 +230,7 @@ void Replay::saveButtonCallback(Ref* item) {
   m_nReplayCursor = slot;
   set_gibo(slot);
   m_pDateLabel[slot]->setString(strGiboDate(slot));
-  m_pNameLabel[slot]->setString(strTournamentTitle(countryIndex(), RGIBO_INFO[4 * slot + 2]));
+  setNoteName(m_pNameLabel[slot], strTournamentTitle(countryIndex(), RGIBO_INFO[4 * slot + 2]));
 }
 
 void Replay::noteBuyCallback(Ref*) {

@@ -603,9 +603,10 @@ def note(w, h, opt, state):
     im = D.panel(w, h, seed=51, radius=int(h * 0.16), border=max(4, int(h * 0.05)))
     s = w / 600.0
     d = ImageDraw.Draw(im)
-    for k in range(3):
-        y = h / 2 + (-5 + 22 * k) * s
-        d.line([(w * 0.08, y + 14 * s), (w * 0.66, y + 14 * s)], fill=(200, 180, 140), width=max(1, int(s)))
+    # A rule under each of the two texts (24-point labels centred there).
+    for dy in (-30, 10):
+        y = h / 2 + (dy + 15) * s
+        d.line([(w * 0.08, y), (w * 0.66, y)], fill=(200, 180, 140), width=max(1, int(s)))
     D.paste_glyph(im, "\u265e", (w * 0.06, h / 2), 36 * s, 50 * s, D.RIM, D.SYMBOLS)
     return im
 
