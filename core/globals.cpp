@@ -9,6 +9,12 @@ VELLUMOR_GLOBALS(VELLUMOR_DEFINE_SCALAR, VELLUMOR_DEFINE_ARRAY)
 #undef VELLUMOR_DEFINE_SCALAR
 #undef VELLUMOR_DEFINE_ARRAY
 
+// Declared in core/screen.h; defined here so that the state files build
+// without the rest of the screen code.
+ScreenSize mWinSize;
+ScreenPoint origin;
+vp::Label* mRingNum = nullptr;
+
 namespace {
 // The arrays' start values depend on the index, so they are filled in here
 // rather than written out element by element.
@@ -32,6 +38,8 @@ void initGlobals() {
 #undef VELLUMOR_START_SCALAR
 #undef VELLUMOR_SKIP_ARRAY
   startArrays();
-  initScreenGlobals();
+  mWinSize = ScreenSize{};
+  origin = ScreenPoint{};
+  mRingNum = nullptr;
   initGiboGlobals();
 }

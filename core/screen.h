@@ -16,7 +16,5 @@ extern ScreenPoint origin;   // visible origin in design points
 // Set by every scene that shows the ring balance, in its init; the scene owns
 // the label. Scenes without one leave it alone, so it may be stale or null.
 extern vp::Label* mRingNum;
-// The three above back to their start values (part of initGlobals).
-void initScreenGlobals();
 // Rewrites mRingNum's text with m_nRing in decimal; nothing when it is null.
 void setRingNum();
