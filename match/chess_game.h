@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "core/scenes.h"
 #include "engine/codes.h"
 #include "platform/platform.h"
 
@@ -73,22 +74,45 @@ class ChessGame : public vp::Layer {
   void promotionCallback(vp::Ref* sender);
   void removePromotion();
 
-  // In-match menu.
+  // In-match menu, paid items and their refusal.
   void menuCallback(vp::Ref* sender);
   void itemCallback(vp::Ref* sender);
   void setMenuPopup(vp::Ref* sender);
   void setRemoveMenu();
   void menuXCallback(vp::Ref* sender);
+  void menuGiveupCallback(vp::Ref* sender);
+  void menuInfoCallback(vp::Ref* sender);
+  void menuSettingCallback(vp::Ref* sender);
+  void menuShopCallback(vp::Ref* sender);
+  void setItemPopup();
+  void removeItemPopup();
+  void itemXCallback(vp::Ref* sender);
+  void itemUndoCallback(vp::Ref* sender);
+  void itemResetCallback(vp::Ref* sender);
+  void itemTimeCallback(vp::Ref* sender);
+  // kind 1: too early; 0: not enough rings.
+  void setNotPopup(int kind);
+  void notPopupXCallback(vp::Ref* sender);
 
-  // Result.
+  // Result and career (the career logic itself is in match/tournament.h).
   void setResult(int result);
-  void setTournamentResult(int result);
+  void resultXCallback(vp::Ref* sender);
+  void resultSaveCallback(vp::Ref* sender);
+  void resultShareCallback(vp::Ref* sender);
+  static void setResultScore(int winner, int loser);
+  static void setTournamentResult(int result);
   static int getTournamentDifficult();
 
   // Online.
   void handleNetMessage();
+  void setOtherLeavePopup();
   void setDisErrPopup(bool unstable);
+  void otherLeaveOKCallback(vp::Ref* sender);
+  void disErrorOKCallback(vp::Ref* sender);
+  void onemoreYesCallback(vp::Ref* sender);
   void leaveOnUnansweredResult();
+  // The online game report; `colour` is the colour whose taken pieces it counts.
+  void sendGameReport(int colour);
 
   // True from the request for the computer's move until the main thread has
   // taken it (the driver's "wait-computer" waits for false).
@@ -97,6 +121,11 @@ class ChessGame : public vp::Layer {
   // The worker is searching: asked, and its move not yet finished.
   static bool workerBusy();
   static void endThinkingIfLast(int liveMatches);
+  // Waits until no search runs and drops any result not yet taken, so that
+  // the engine is the main thread's and no late move reaches the position
+  // about to change (or the next match). Whoever calls it rebuilds or leaves.
+  static void settleWorker();
+  static void makeCurrentWorker(std::thread::id worker);
 
   // Handshake with the worker, shared by whichever match exists.
   static std::mutex m_SynMutex;
@@ -120,6 +149,14 @@ class ChessGame : public vp::Layer {
   void playPlayerMove(int toRow, int toCol);
   void recordComputerMove();
   void endDrawn();
+  // Leaves for scene `id`, at once or after 0.5 s; false (and the match
+  // stays) while no such scene can be made.
+  bool leaveTo(SceneId id, bool delayed);
+  // Leaves to help, settings or the shop from the menu, to come back into
+  // this game rebuilt from its record.
+  void leaveFromMenu(SceneId id, int* returnCode);
+  void addPriceLabel(vp::Node* item, int price);
+  void armNoticeRemoval(int tag, void (ChessGame::*remove)());
   void stopWorker();
   bool buttonsBlocked() const;
   bool outOfTime() const;
@@ -163,6 +200,11 @@ class ChessGame : public vp::Layer {
       m_nStaleCount = 0, m_nDrawCount = 0;
   int m_bAllTaken = 0, m_bAllLost = 0, m_bQuickWin = 0;
   unsigned char m_bNetError = 0;          // a network popup was shown; later trouble is ignored
+
+ private:
+  // Shows of each one-second notice (tags 2..4): a removal that was due to
+  // an earlier show leaves a newer one alone.
+  int m_nNoticeSerial[5] = {};
 
  private:
   // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).

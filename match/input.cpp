@@ -194,21 +194,31 @@ void ChessGame::showNotice(int tag, const char* image) {
   addChild(back, kPopupZ, tag);
 }
 
+// A notice shown again within its second replaces the first and gets a
+// full second of its own: the earlier show's removal finds a newer serial
+// and leaves it.
+void ChessGame::armNoticeRemoval(int tag, void (ChessGame::*remove)()) {
+  const int serial = ++m_nNoticeSerial[tag];
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, tag, serial, remove] {
+                               if (m_nNoticeSerial[tag] == serial) (this->*remove)();
+                             })));
+}
+
 void ChessGame::setCheck() {
   showNotice(kTagCheck, "game/check.png");
-  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeCheck(); })));
+  armNoticeRemoval(kTagCheck, &ChessGame::removeCheck);
 }
 void ChessGame::removeCheck() { removeChildByTag(kTagCheck); }
 
 void ChessGame::setEnpassant() {
   showNotice(kTagEnpassant, "game/enpassant.png");
-  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeEnpassant(); })));
+  armNoticeRemoval(kTagEnpassant, &ChessGame::removeEnpassant);
 }
 void ChessGame::removeEnpassant() { removeChildByTag(kTagEnpassant); }
 
 void ChessGame::setCastling() {
   showNotice(kTagCastling, "game/castling.png");
-  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { removeCastring(); })));
+  armNoticeRemoval(kTagCastling, &ChessGame::removeCastring);
 }
 void ChessGame::removeCastring() { removeChildByTag(kTagCastling); }
 

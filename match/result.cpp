@@ -1,21 +1,36 @@
-// The end of a game: the result's statistics and the entry points the
-// result popup and the tournament outcome build on.
+// The end of a game: its statistics, the result popup and its buttons.
+#include "bridge/host.h"
 #include "core/globals.h"
-#include "core/random.h"
-#include "engine/codes.h"
+#include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/localised.h"
 #include "match/match_mode.h"
+#include "match/tags.h"
+#include "match/tournament.h"
 #include "records/gibo.h"
 
 namespace {
+
 // Queens, rooks, bishops, knights and pawns of `colour` taken.
 int takenOf(int colour) {
   int n = 0;
   for (int k = kQueen; k <= kPawn; ++k) n += m_aCatched[colour + k];
   return n;
 }
+
+Texts kOneMore = {"Would you like to play chess again?\n", "한게임 더 하시겠습니까?\n", "再挑戦しますか?\n"};
+
+// Record numbers of the record list for a VS game and for any other game
+// that is not a tournament's.
+constexpr int kRecordVs = 30;
+constexpr int kRecordOther = 31;
+
 }  // namespace
+
+void ChessGame::setResultScore(int winner, int loser) { tournament::setResultScore(winner, loser); }
+void ChessGame::setTournamentResult(int result) { tournament::setTournamentResult(result); }
+int ChessGame::getTournamentDifficult() { return tournament::getTournamentDifficult(); }
 
 void ChessGame::setResult(int result) {
   if (result == 1) {
@@ -26,23 +41,95 @@ void ChessGame::setResult(int result) {
     if (takenOf(m_uStone == kBlack ? kBlack : kWhite) == 15) m_bAllLost = 1;
     if (isOnline()) ++ex_nUserLose;
   }
-  // The game is over: the board takes no more moves.
   m_bPopup = 1;
   m_nResultTicks = 0;
   ++m_nGameCount;
+
+  // A second result (an online end arriving over the first) replaces it.
+  removeChildByTag(kTagResult);
+  Sprite* popup = Sprite::create("menu/popup.png");
+  popup->setPosition(cx(), cy());
+  addChild(popup, kPopupZ, kTagResult);
+  const Size s = popup->getContentSize();
+  const bool online = isOnline();
+
+  std::vector<MenuItem*> buttons;
+  MenuItemSprite* close = MenuItemSprite::createFromRects("game/popx.png", Rect(0, 0, 82, 81), Rect(82, 0, 82, 81),
+                                                          [this](Ref* r) { resultXCallback(r); });
+  close->setPosition(220, 200);
+  buttons.push_back(close);
+  if (!online) {
+    MenuItemSprite* save = MenuItemSprite::createFromRects(localised("game", "save.png"), Rect(0, 0, 168, 74),
+                                                           Rect(0, 74, 168, 74),
+                                                           [this](Ref* r) { resultSaveCallback(r); });
+    save->setPosition(0, -163);
+    buttons.push_back(save);
+    Sprite* pressed = Sprite::create("game/share.png");
+    pressed->setColor(Color3B::GRAY);
+    MenuItemSprite* share = MenuItemSprite::create(Sprite::create("game/share.png"), pressed,
+                                                   [this](Ref* r) { resultShareCallback(r); });
+    share->setPosition(-220, 200);
+    buttons.push_back(share);
+  } else {
+    Label* question = Label::createWithSystemFont(text(kOneMore), "Arial", 24);
+    question->setTextColor(Color4B::BLACK);
+    question->setPosition(s.width / 2, s.height / 2 - 94);
+    popup->addChild(question);
+    MenuItemSprite* ok = MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74),
+                                                         [this](Ref* r) { onemoreYesCallback(r); });
+    ok->setPosition(0, -160);
+    buttons.push_back(ok);
+  }
+  Menu* menu = Menu::createWithArray(buttons);
+  menu->setPosition(s.width / 2, s.height / 2);
+  popup->addChild(menu, 1);
+
+  static const char* const kPicture[3] = {"game/win.png", "game/lose.png", "game/draw.png"};
+  Sprite* picture = Sprite::create(kPicture[(result >= 1 && result <= 3) ? result - 1 : 2]);
+  picture->setPosition(s.width / 2, s.height / 2 + (online ? 50 : 0));
+  popup->addChild(picture);
 }
 
-void ChessGame::setTournamentResult(int) {}
+void ChessGame::resultXCallback(Ref*) {
+  if (m_pNextScene) return;
+  stopBackgroundMusic();
+  playEffect("snd/select.ogg");
+  if (m_bPopup) removeChildByTag(kTagResult);
+  m_bPopup = 0;
+  if (isOnline()) {
+    m_pWaitLabel->setVisible(true);
+    m_bNetGame = 0;
+    sendGameReport(m_uStone);
+    doMutlPlayEnd();
+  }
+  if (matchMode() == kModeTournament) {
+    leaveTo(SceneId::Tournament, false);
+    return;
+  }
+  doFullAdView();
+  m_pTouchListener->setEnabled(false);
+  leaveTo(SceneId::Title, true);
+}
 
-int ChessGame::getTournamentDifficult() {
-  const int level = (m_nTournaCurrent >= 0 && m_nTournaCurrent < 20) ? m_nTournaCurrent / 5 : -1;
-  static const int kRange[4][3][2] = {
-      {{0, 0}, {0, 1}, {0, 2}},
-      {{0, 1}, {0, 2}, {1, 3}},
-      {{0, 2}, {1, 3}, {1, 4}},
-      {{1, 2}, {2, 3}, {3, 4}},
-  };
-  if (level < 0 || m_nTournaState < 1 || m_nTournaState > 3) return 0;
-  const int* r = kRange[level][m_nTournaState - 1];
-  return r[0] == r[1] ? r[0] : rnd_rand(r[0], r[1]);
+void ChessGame::resultSaveCallback(Ref*) {
+  if (m_pNextScene || isOnline()) return;
+  stopBackgroundMusic();
+  playEffect("snd/select.ogg");
+  removeChildByTag(kTagResult);
+  m_bPopup = 0;
+  m_nReplayOldScene = 6;
+  m_nGiboUstone = m_uStone;
+  switch (matchMode()) {
+    case kModeTournament: m_nGiboTournament = m_nTrophyCursor + 1; break;
+    case kModeVs: m_nGiboTournament = kRecordVs; break;
+    default: m_nGiboTournament = kRecordOther; break;
+  }
+  m_nGiboEchar = m_nEnemyChar;
+  leaveTo(SceneId::Replay, false);
+}
+
+void ChessGame::resultShareCallback(Ref*) {
+  if (m_pNextScene) return;
+  playEffect("snd/select.ogg");
+  doShare();
 }

@@ -11,6 +11,7 @@
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/match_mode.h"
+#include "match/localised.h"
 #include "match/match_rules.h"
 #include "records/gibo.h"
 
@@ -21,18 +22,6 @@ int m_msize = 0;
 int m_moveX[27], m_moveY[27], m_alertX[27], m_alertY[27];
 
 namespace {
-
-const char* langFolder() {
-  switch (countryIndex()) {
-    case 1: return "kr";
-    case 2: return "jp";
-    default: return "us";
-  }
-}
-
-std::string localised(const char* dir, const char* file) {
-  return std::string(dir) + "/" + langFolder() + "/" + file;
-}
 
 std::string photo(int id) {
   char buf[32];
@@ -78,17 +67,15 @@ ChessGame::ChessGame() {
   m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
   m_QuitFalg.store(0, std::memory_order_release);
   m_bAiFinish.store(false, std::memory_order_release);
-  clearThinking();
-  {
-    // A request the previous match left untaken must not start this match's
-    // worker while the board is still being set up.
-    std::lock_guard<std::mutex> lock(m_SynMutex);
-    s_bAiRequest = false;
-  }
+  // An earlier match may still be searching (its scene not yet gone): this
+  // one sets up the shared engine only once that search is over, and
+  // neither that move nor a request the earlier match left reaches it.
+  settleWorker();
   if (!isOnline()) {
     // Without a thread the computer cannot answer, but the scene must not take the game down.
     try {
       m_hThread = std::thread(threadFunc, nullptr);
+      makeCurrentWorker(m_hThread.get_id());
     } catch (const std::system_error&) {
     }
   }
@@ -118,6 +105,25 @@ ChessGame::~ChessGame() {
   NotificationCenter::getInstance()->removeObserver(this, "gameinmenu");
   if (m_pNextScene) m_pNextScene->release();
   m_pNextScene = nullptr;
+}
+
+bool ChessGame::leaveTo(SceneId id, bool delayed) {
+  if (m_pNextScene) return false;
+  Scene* next = createSceneById(id);
+  if (!next) return false;
+  // The position is left behind: no search may still run on the engine once
+  // the next scene is up, and its move is dropped.
+  settleWorker();
+  if (m_pThinking) m_pThinking->setVisible(false);
+  next->retain();
+  m_pNextScene = next;
+  if (!delayed) {
+    Director::getInstance()->replaceScene(next);
+    return true;
+  }
+  runAction(Sequence::create(DelayTime::create(0.5f),
+                             CallFunc::create([this] { Director::getInstance()->replaceScene(m_pNextScene); })));
+  return true;
 }
 
 void ChessGame::initVar() {

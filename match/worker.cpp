@@ -16,35 +16,65 @@ namespace {
 // The worker being stopped. Another match may have started its own worker
 // before this one's scene is destroyed; only the addressed one ends.
 std::thread::id s_quitTarget;
+// The newest match's worker: wake-ups are for it alone, so an older match's
+// worker still waiting for its join never searches for a newer match.
+std::thread::id s_currentWorker;
+// A search is running (guarded by m_SynMutex, like the two below).
+bool s_bSearching = false;
+// Bumped whenever the main thread takes the engine back for good; a search
+// started under an older value finishes into nothing.
+unsigned s_generation = 0;
 // Asked for and not yet taken (main thread only).
 bool s_bThinking = false;
 std::atomic<ChessGame::Search> s_search{nullptr};
+
+bool quitting() {
+  return ChessGame::m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id();
+}
 }  // namespace
 
 void ChessGame::setSearch(Search search) { s_search.store(search, std::memory_order_release); }
 
 int ChessGame::threadFunc(void*) {
   for (;;) {
-    bool computerToMove = false;
     int difficulty = 0;
+    unsigned generation = 0;
     {
       std::unique_lock<std::mutex> lock(m_SynMutex);
-      m_SynCond.wait(lock, [] {
-        return s_bAiRequest ||
-               (m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id());
-      });
-      if (m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id()) return 0;
+      m_SynCond.wait(lock, [] { return (s_bAiRequest && s_currentWorker == std::this_thread::get_id()) || quitting(); });
+      if (quitting()) return 0;
       s_bAiRequest = false;
       // Read under the lock, which orders them after the main thread's writes.
-      computerToMove = !m_bPtop && m_curturn == 2;
+      const bool computerToMove = !m_bPtop && m_curturn == 2;
+      if (!computerToMove || m_bAiFinish.load(std::memory_order_acquire)) continue;
       difficulty = m_nDiff;
+      generation = s_generation;
+      s_bSearching = true;
     }
-    if (computerToMove && !m_bAiFinish.load(std::memory_order_acquire)) {
-      if (Search search = s_search.load(std::memory_order_acquire)) search(difficulty);
-      else mChess.play_ai(difficulty);
-      m_bAiFinish.store(true, std::memory_order_release);
-    }
+    if (Search search = s_search.load(std::memory_order_acquire)) search(difficulty);
+    else mChess.play_ai(difficulty);
+    std::lock_guard<std::mutex> lock(m_SynMutex);
+    s_bSearching = false;
+    if (generation == s_generation) m_bAiFinish.store(true, std::memory_order_release);
+    m_SynCond.notify_all();
   }
+}
+
+void ChessGame::makeCurrentWorker(std::thread::id worker) {
+  std::lock_guard<std::mutex> lock(m_SynMutex);
+  s_currentWorker = worker;
+  m_SynCond.notify_all();
+}
+
+void ChessGame::settleWorker() {
+  {
+    std::unique_lock<std::mutex> lock(m_SynMutex);
+    m_SynCond.wait(lock, [] { return !s_bSearching; });
+    ++s_generation;
+    s_bAiRequest = false;
+    m_bAiFinish.store(false, std::memory_order_release);
+  }
+  clearThinking();
 }
 
 void ChessGame::wakeWorker() {
