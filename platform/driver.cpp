@@ -244,76 +244,100 @@ std::string stripComment(const std::string& line) {
 }
 } // namespace
 
-std::string Driver::runLine(const std::string& raw) {
+namespace driver {
+std::string readScriptLine(const std::string& raw, ScriptLine* out) {
+    *out = ScriptLine();
     std::string line = stripComment(raw);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto t = tokens(line);
     if (t.empty()) return "";
+    out->name = t[0];
+    out->args.assign(t.begin() + 1, t.end());
     const std::string& cmd = t[0];
     auto want = [&](std::size_t n) { return t.size() == n + 1; };
-    auto numbers = [&](std::size_t n, float* out) {
+    auto numbers = [&](std::size_t n) {
         if (!want(n)) return false;
         for (std::size_t i = 0; i < n; ++i)
-            if (!toFloat(t[i + 1], out[i])) return false;
+            if (!toFloat(t[i + 1], out->numbers[i])) return false;
         return true;
     };
-    float v[4];
     if (cmd == "tap") {
-        if (!numbers(2, v)) return "tap needs X Y";
-        tap(v[0], v[1]);
+        if (!numbers(2)) return "tap needs X Y";
     } else if (cmd == "drag") {
-        if (!numbers(4, v)) return "drag needs X1 Y1 X2 Y2";
-        drag(v[0], v[1], v[2], v[3]);
-    } else if (cmd == "back") {
-        if (!want(0)) return "back takes no argument";
-        back();
+        if (!numbers(4)) return "drag needs X1 Y1 X2 Y2";
+    } else if (cmd == "back" || cmd == "wait-computer" || cmd == "background" || cmd == "foreground" ||
+               cmd == "quit") {
+        if (!want(0)) return cmd + " takes no argument";
     } else if (cmd == "key") {
         const std::size_t at = line.find("key") + 3;
         std::string text = line.substr(std::min(line.size(), at + 1));
         while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
         if (text.empty()) return "key needs TEXT or RETURN";
-        if (text != "RETURN" && !TextField::attachedField()) return "key: no text field has the keyboard";
-        key(text);
+        out->text = text;
     } else if (cmd == "wait") {
-        if (!numbers(1, v) || v[0] < 0 || v[0] > 3600) return "wait needs SECONDS (0..3600)";
+        if (!numbers(1) || out->numbers[0] < 0 || out->numbers[0] > 3600) return "wait needs SECONDS (0..3600)";
+    } else if (cmd == "set") {
+        if (!want(2)) return "set needs NAME VALUE";
+    } else if (cmd == "scene") {
+        if (!want(1)) return "scene needs NAME";
+    } else if (cmd == "dump" || cmd == "screenshot") {
+        if (!want(1)) return cmd + " needs FILE";
+    }
+    // Any other word may be a command the game registers: known when it runs.
+    return "";
+}
+} // namespace driver
+
+std::string Driver::runLine(const std::string& raw) {
+    driver::ScriptLine l;
+    if (std::string msg = driver::readScriptLine(raw, &l); !msg.empty()) return msg;
+    return run(l);
+}
+
+std::string Driver::run(const driver::ScriptLine& l) {
+    const std::string& cmd = l.name;
+    const auto& a = l.args;
+    const float* v = l.numbers;
+    if (cmd.empty()) return "";
+    if (cmd == "tap") {
+        tap(v[0], v[1]);
+    } else if (cmd == "drag") {
+        drag(v[0], v[1], v[2], v[3]);
+    } else if (cmd == "back") {
+        back();
+    } else if (cmd == "key") {
+        if (l.text != "RETURN" && !TextField::attachedField()) return "key: no text field has the keyboard";
+        key(l.text);
+    } else if (cmd == "wait") {
         wait(v[0]);
     } else if (cmd == "wait-computer") {
-        if (!want(0)) return "wait-computer takes no argument";
         if (!hooks().taken) return "wait-computer: no match has registered its computer player";
         if (!waitComputer(120)) return "wait-computer: the computer's move was not taken within 120 s";
     } else if (cmd == "background") {
-        if (!want(0)) return "background takes no argument";
         background();
     } else if (cmd == "foreground") {
-        if (!want(0)) return "foreground takes no argument";
         foreground();
     } else if (cmd == "set") {
-        if (!want(2)) return "set needs NAME VALUE";
         if (!hooks().set) return "set: the game has registered no globals";
-        if (!hooks().set(t[1], t[2])) return "set: unknown name or bad value: " + t[1] + " " + t[2];
+        if (!hooks().set(a[0], a[1])) return "set: unknown name or bad value: " + a[0] + " " + a[1];
     } else if (cmd == "scene") {
-        if (!want(1)) return "scene needs NAME";
-        auto it = hooks().scenes.find(t[1]);
-        if (it == hooks().scenes.end()) return "scene: unknown scene " + t[1];
+        auto it = hooks().scenes.find(a[0]);
+        if (it == hooks().scenes.end()) return "scene: unknown scene " + a[0];
         Scene* s = it->second();
-        if (!s) return "scene: " + t[1] + " could not be built";
+        if (!s) return "scene: " + a[0] + " could not be built";
         Director* d = Director::getInstance();
         if (d->getRunningScene()) d->replaceScene(s);
         else d->runWithScene(s);
         d->flushSceneChange();
     } else if (cmd == "dump") {
-        if (!want(1)) return "dump needs FILE";
-        if (!dump(t[1])) return "dump: cannot write " + t[1];
+        if (!dump(a[0])) return "dump: cannot write " + a[0];
     } else if (cmd == "screenshot") {
-        if (!want(1)) return "screenshot needs FILE";
-        if (!screenshot(t[1])) return "screenshot: cannot write " + t[1];
+        if (!screenshot(a[0])) return "screenshot: cannot write " + a[0];
     } else if (cmd == "quit") {
-        if (!want(0)) return "quit takes no argument";
         quit_ = true;
         Director::getInstance()->purge();
     } else if (auto it = hooks().commands.find(cmd); it != hooks().commands.end()) {
-        std::vector<std::string> args(t.begin() + 1, t.end());
-        return it->second(args);
+        return it->second(a);
     } else if (cmd == "host") {
         return "host: the host bridge has not registered its callbacks";
     } else {

@@ -33,6 +33,18 @@ void setSetHook(std::function<bool(const std::string& name, const std::string& v
 // without advancing the clock.
 void setWaitComputerHook(std::function<bool()> taken, std::function<bool()> thinking = {});
 void clearHooks();  // tests
+
+// One script line read into its command, not run: a blank or comment line
+// has an empty name. Reading checks what the line alone decides (argument
+// counts, numbers); what depends on the running game is checked when it runs.
+struct ScriptLine {
+    std::string name;
+    std::vector<std::string> args;
+    std::string text;                 // key: the text after the command word
+    float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
+};
+// "" when the line reads, else the message.
+std::string readScriptLine(const std::string& line, ScriptLine* out);
 } // namespace driver
 
 class Driver {
@@ -71,6 +83,7 @@ public:
 
     // Scripts: "" on success, else "line N: message". quit() ends the run.
     std::string runLine(const std::string& line);
+    std::string run(const driver::ScriptLine& line);
     int runScript(const std::string& file, std::string* error = nullptr);  // 0 ok, 2 bad line
     bool quitRequested() const { return quit_; }
 
