@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <set>
 
 #include "platform/events.h"
@@ -52,56 +53,96 @@ Renderer::~Renderer() {
 }
 
 void Renderer::setFrame(const Size& design, int w, int h) {
+    setFrame(design, w, h, Rect(0, 0, float(w), float(h)));
+}
+
+void Renderer::setFrame(const Size& design, int w, int h, const Rect& viewport) {
     design_ = design;
     pixelsW_ = w;
     pixelsH_ = h;
+    viewport_ = viewport;
 }
 
 void Renderer::clear() {
+    SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
+    const SDL_Rect clip{int(viewport_.origin.x), int(viewport_.origin.y), int(viewport_.size.width),
+                        int(viewport_.size.height)};
+    // bars around the design area stay dark whatever moves near its edges
+    if (clip.x > 0 || clip.y > 0 || clip.w < pixelsW_ || clip.h < pixelsH_) SDL_RenderSetClipRect(sdl_, &clip);
 }
 
 Vec2 Renderer::toPixels(const Vec2& p) const {
-    return {p.x * float(pixelsW_) / design_.width, (design_.height - p.y) * float(pixelsH_) / design_.height};
+    return {viewport_.origin.x + p.x * viewport_.size.width / design_.width,
+            viewport_.origin.y + (design_.height - p.y) * viewport_.size.height / design_.height};
+}
+
+bool Renderer::Quad::operator==(const Quad& o) const {
+    return tex == o.tex && serial == o.serial && colour == o.colour && std::memcmp(xy, o.xy, sizeof xy) == 0 &&
+           std::memcmp(uv, o.uv, sizeof uv) == 0;
+}
+
+void Renderer::beginFrame() {
+    frame_.clear();
+    recording_ = true;
+}
+
+bool Renderer::finishFrame(bool onlyIfChanged) {
+    recording_ = false;
+    if (onlyIfChanged && frame_ == shown_) return false;
+    clear();
+    for (const Quad& q : frame_) put(q);
+    shown_.swap(frame_);
+    frame_.clear();
+    return true;
+}
+
+void Renderer::put(const Quad& q) {
+    SDL_Texture* t = nullptr;
+    if (q.tex && !(t = upload(sdl_, q.tex))) return;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {q.xy[i][0], q.xy[i][1]};
+        v[i].color = {q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        v[i].tex_coord = {q.uv[i][0], q.uv[i][1]};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    if (!t) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl_, t, v, 4, idx, 6);
+}
+
+void Renderer::quad(Texture2D* tex, const Size& box, const Transform& world, const Color4B& c,
+                    const float uv[4][2]) {
+    const Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {box.width, 0}, {0, 0}};
+    Quad q{tex, tex ? tex->getSerial() : 0, {}, {}, c};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toPixels(world.apply(corners[i]));
+        q.xy[i][0] = p.x;
+        q.xy[i][1] = p.y;
+        q.uv[i][0] = uv[i][0];
+        q.uv[i][1] = uv[i][1];
+    }
+    if (recording_) frame_.push_back(q);
+    else put(q);  // a draw outside a frame goes straight to the target
 }
 
 void Renderer::drawTexture(Texture2D* tex, const Rect& tr, const Size& box, const Transform& world,
                            const Color4B& m, bool flipX, bool flipY) {
-    if (!tex || m.a == 0) return;
-    SDL_Texture* t = upload(sdl_, tex);
-    if (!t) return;
+    if (!tex || m.a == 0 || tex->getPixelsWide() <= 0 || tex->getPixelsHigh() <= 0) return;
     const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
     float u0 = tr.origin.x / tw, u1 = (tr.origin.x + tr.size.width) / tw;
     float v0 = tr.origin.y / th, v1 = (tr.origin.y + tr.size.height) / th;  // v0 is the top
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    const Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {box.width, 0}, {0, 0}};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = toPixels(world.apply(corners[i]));
-        v[i].position = {p.x, p.y};
-        v[i].color = {m.r, m.g, m.b, m.a};
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, t, v, 4, idx, 6);
+    quad(tex, box, world, m, uv);
 }
 
 void Renderer::fillRect(const Size& box, const Transform& world, const Color4B& c) {
     if (c.a == 0) return;
-    const Vec2 corners[4] = {{0, box.height}, {box.width, box.height}, {box.width, 0}, {0, 0}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = toPixels(world.apply(corners[i]));
-        v[i].position = {p.x, p.y};
-        v[i].color = {c.r, c.g, c.b, c.a};
-        v[i].tex_coord = {0, 0};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(sdl_, nullptr, v, 4, idx, 6);
+    const float uv[4][2] = {};
+    quad(nullptr, box, world, c, uv);
 }
 
 // --- View ---
@@ -110,10 +151,13 @@ void View::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
     if (w > 0 && h > 0) design_ = Size(w, h);
 }
 
+Rect View::viewport() const { return Rect(Vec2::ZERO, frameSize()); }
+
 Vec2 View::toDesign(float x, float y) const {
-    const Size f = frameSize();
-    if (f.width <= 0 || f.height <= 0) return Vec2::ZERO;
-    return {x * design_.width / f.width, design_.height - y * design_.height / f.height};
+    const Rect v = viewport();
+    if (v.size.width <= 0 || v.size.height <= 0) return Vec2::ZERO;
+    return {(x - v.origin.x) * design_.width / v.size.width,
+            design_.height - (y - v.origin.y) * design_.height / v.size.height};
 }
 
 // --- Director ---
@@ -167,10 +211,7 @@ void Director::mainLoop(float dt) {
         detail::tickTimers(dt);
         detail::tickActions(dt);
         applyPendingScene();
-        if (view_ && !view_->isHeadless()) {
-            drawScene();
-            view_->present();
-        }
+        if (view_ && !view_->isHeadless() && drawFrame(!redraw_)) view_->present();
     }
     AutoreleasePool::instance().drain();
 }
@@ -180,13 +221,19 @@ void Director::flushSceneChange() {
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene() {
-    if (!view_) return;
+void Director::drawScene() { drawFrame(false); }
+
+bool Director::drawFrame(bool onlyIfChanged) {
+    if (!view_) return false;
     Renderer& r = view_->renderer();
     const Size f = view_->frameSize();
-    r.setFrame(view_->getDesignResolutionSize(), int(f.width), int(f.height));
-    r.clear();
+    r.setFrame(view_->getDesignResolutionSize(), int(f.width), int(f.height), view_->viewport());
+    r.beginFrame();
     if (running_) running_->visit(r, Transform());
+    if (!r.finishFrame(onlyIfChanged)) return false;
+    redraw_ = false;
+    ++drawn_;
+    return true;
 }
 
 void Director::purge() {
@@ -210,6 +257,7 @@ void Director::purge() {
     ending_ = false;
     time_ = 0;
     frames_ = 0;
+    redraw_ = true;
 }
 
 // --- Application ---

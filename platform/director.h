@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -25,14 +26,26 @@ struct ContextAttrs {
 
 enum class ResolutionPolicy { EXACT_FIT };
 
-// Draws textured quads and filled rectangles in world points.
+// Draws textured quads and filled rectangles in world points. A frame is
+// first recorded (every draw goes through drawTexture and fillRect), then put
+// on the target by finishFrame, which can tell an unchanged frame from the
+// one drawn last.
 class Renderer {
 public:
     explicit Renderer(SDL_Renderer* r) : sdl_(r) {}
     ~Renderer();  // forgets the textures uploaded to it
     SDL_Renderer* sdl() const { return sdl_; }
+    // The whole frame shows the design area.
     void setFrame(const Size& design, int pixelsW, int pixelsH);
+    // The design area shows in the pixel rectangle (x, y, w, h) of a w x h
+    // frame; the rest of the frame stays dark.
+    void setFrame(const Size& design, int pixelsW, int pixelsH, const Rect& viewport);
     void clear();
+    // Starts recording a frame.
+    void beginFrame();
+    // Clears the target and draws the recorded frame, unless `onlyIfChanged`
+    // and it is the frame drawn last; true when it drew.
+    bool finishFrame(bool onlyIfChanged);
     // Draws the rectangle `texRect` (pixels, top-left origin) of `tex` onto the
     // local box (0, 0)-(w, h) placed by `world`, flipped if asked, modulated by colour/alpha.
     void drawTexture(Texture2D* tex, const Rect& texRect, const Size& box, const Transform& world,
@@ -41,9 +54,22 @@ public:
     Vec2 toPixels(const Vec2& world) const;
 
 private:
+    struct Quad {
+        Texture2D* tex;  // nullptr: a filled rectangle
+        std::uint64_t serial;
+        float xy[4][2], uv[4][2];
+        Color4B colour;
+        bool operator==(const Quad& o) const;
+    };
+    void put(const Quad& q);
+    void quad(Texture2D* tex, const Size& box, const Transform& world, const Color4B& c, const float uv[4][2]);
+
     SDL_Renderer* sdl_;
     Size design_{640, 960};
     int pixelsW_ = 640, pixelsH_ = 960;
+    Rect viewport_{0, 0, 640, 960};
+    std::vector<Quad> frame_, shown_;
+    bool recording_ = false;
 };
 
 // Where frames go: the desktop window or an off-screen surface.
@@ -57,7 +83,11 @@ public:
     virtual bool isHeadless() const = 0;
     void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
     Size getDesignResolutionSize() const { return design_; }
-    // Window points (y down) to design points (y up).
+    // The frame pixels the design area is drawn into: all of them (exact fit)
+    // unless the view keeps the design's shape.
+    virtual Rect viewport() const;
+    // Window points (y down) to design points (y up); points on the bars
+    // around the design area fall outside (0, 0)-(width, height).
     virtual Vec2 toDesign(float windowX, float windowY) const;
 
 protected:
@@ -91,8 +121,14 @@ public:
 
     // One frame: pending scene change, timers, actions, drawing, pool drain.
     // Does nothing but the scene change and the drain while the loop is stopped.
+    // A window is drawn and presented only when the frame differs from the one
+    // on screen or a redraw was asked for.
     void mainLoop(float dt);
-    void drawScene();
+    void drawScene();  // always draws (screenshots)
+    // The next frame is drawn even if nothing in it changed (input, a window
+    // uncovered or resized).
+    void setNeedsRedraw() { redraw_ = true; }
+    std::uint64_t drawnFrameCount() const { return drawn_; }  // frames put on the window
     // Applies a requested scene change now and drains the pool (between frames).
     void flushSceneChange();
     double totalTime() const { return time_; }  // frame time run so far
@@ -103,6 +139,7 @@ public:
 private:
     Director();
     void applyPendingScene();
+    bool drawFrame(bool onlyIfChanged);
     std::unique_ptr<View> view_;
     std::unique_ptr<EventDispatcher> dispatcher_;
     Scene* running_ = nullptr;
@@ -113,6 +150,8 @@ private:
     bool ending_ = false;
     double time_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t drawn_ = 0;
+    bool redraw_ = true;
 };
 
 // The game's application object derives from this.

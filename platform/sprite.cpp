@@ -16,7 +16,9 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba) return nullptr;
+    static std::uint64_t serials = 0;
     auto* t = new Texture2D();
+    t->serial_ = ++serials;
     t->surface_ = rgba;
     t->width_ = rgba->w;
     t->height_ = rgba->h;

@@ -1,5 +1,6 @@
 // Textures, the texture cache and sprites.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     const std::string& getPath() const { return path_; }
     SDL_Surface* surface() const { return surface_; }
+    // Unique for the process: two textures never share one, even at one address.
+    std::uint64_t getSerial() const { return serial_; }
     // The renderer's upload of the pixels (freed with the texture or the renderer).
     void* backendHandle = nullptr;
     const void* backendOwner = nullptr;
@@ -27,6 +30,7 @@ public:
 private:
     Texture2D() = default;
     SDL_Surface* surface_ = nullptr;
+    std::uint64_t serial_ = 0;
     int width_ = 0, height_ = 0;
     std::string path_;
 };

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include <SDL_image.h>
+
 #include "platform/backend/sdl/sdl_events.h"
 
 using namespace vp;
@@ -153,7 +155,28 @@ TEST_F(PlatformTest, NoDisplayMeansNoWindowRatherThanAnInvisibleOne) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST_F(PlatformTest, ATapInAStretchedWindowHitsTheButtonAtItsDesignPoint) {
+namespace {
+// The box of the pixels of one colour in an RGBA32 screenshot; w < 0 when none.
+struct Box { int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1; int w() const { return x1 - x0 + 1; } int h() const { return y1 - y0 + 1; } };
+Box boxOf(SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) {
+    Box box;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) > 24) continue;
+            box.x0 = std::min(box.x0, x);
+            box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x);
+            box.y1 = std::max(box.y1, y);
+        }
+    return box;
+}
+} // namespace
+
+// Whatever shape the window is given, the game shows at the largest size that
+// keeps its 2 : 3 shape, centred between dark bars, and a tap lands on what
+// is drawn under it: measured on the window's own pixels.
+TEST_F(PlatformTest, AResizedWindowKeepsTheGamesShapeAndTapsLandOnWhatIsDrawn) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");  // no sound thread
     Director* d = Director::getInstance();
@@ -165,31 +188,153 @@ TEST_F(PlatformTest, ATapInAStretchedWindowHitsTheButtonAtItsDesignPoint) {
         if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Vellumor") window = w;
     ASSERT_NE(window, nullptr);
 
-    makeImage("button.png", 60, 60, Color4B::WHITE);
     Layer* layer = runLayerScene();
+    Sprite* backdrop = Sprite::createSolid(Size(640, 960), Color3B(90, 90, 90));
+    backdrop->setPosition(320, 480);
+    layer->addChild(backdrop, -1);
     std::vector<std::string> hits;
-    struct Button { float x, y; const char* name; } buttons[] = {{-200, 300, "a"}, {200, -300, "b"}, {0, 0, "c"}};
+    struct Button { float x, y; const char* name; Color4B colour; } buttons[] = {
+        {-200, 300, "a", Color4B(250, 0, 0, 255)}, {200, -300, "b", Color4B(0, 250, 0, 255)},
+        {0, 0, "c", Color4B(0, 0, 250, 255)}};
     for (const auto& b : buttons) {
-        auto* item = MenuItemImage::create("button.png", "", [&hits, name = b.name](Ref*) { hits.push_back(name); });
+        makeImage(std::string(b.name) + ".png", 60, 60, b.colour);
+        auto* item = MenuItemImage::create(std::string(b.name) + ".png", "",
+                                           [&hits, name = b.name](Ref*) { hits.push_back(name); });
         item->setPosition(320 + b.x, 480 + b.y);
         layer->addChild(Menu::create(item, nullptr));
     }
+    std::vector<Vec2> touches;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); return false; };
+    d->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);  // before the menus
+
     RecordingApp app;
     detail::WindowInput input;
-    // Window sizes of another shape than the design's: the design area is stretched.
-    struct Frame { int w, h; } frames[] = {{480, 720}, {300, 900}, {780, 400}};
+    struct Frame { const char* shape; int w, h; } frames[] = {
+        {"design's own", 480, 720}, {"wide", 1200, 800}, {"tall", 300, 900}, {"square", 700, 700}};
     for (const auto& f : frames) {
+        SCOPED_TRACE(f.shape);
         SDL_SetWindowSize(window, f.w, f.h);
+        SDL_PumpEvents();
+        const std::string shot = (dir / (std::string(f.shape) + ".png")).string();
+        ASSERT_TRUE(d->getView()->saveScreenshot(shot));
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_EQ(img->w, f.w);
+        ASSERT_EQ(img->h, f.h);
+        // the game area: 2 : 3, as large as fits, centred; the rest black
+        Box area = boxOf(img, 90, 90, 90);
+        for (const auto& b : buttons) {
+            const Box bb = boxOf(img, b.colour.r, b.colour.g, b.colour.b);
+            area.x0 = std::min(area.x0, bb.x0);
+            area.x1 = std::max(area.x1, bb.x1);
+        }
+        EXPECT_NEAR(double(area.w()) / area.h(), 2.0 / 3.0, 0.005);
+        EXPECT_TRUE(area.w() == f.w || area.h() == f.h) << area.w() << "x" << area.h();
+        EXPECT_LE(std::abs(area.x0 - (f.w - 1 - area.x1)), 1);
+        EXPECT_LE(std::abs(area.y0 - (f.h - 1 - area.y1)), 1);
+        if (area.x0 > 0) {
+            EXPECT_EQ(boxOf(img, 0, 0, 0).h(), f.h) << "bars at the sides";
+        }
+        if (area.y0 > 0) {
+            EXPECT_EQ(boxOf(img, 0, 0, 0).w(), f.w) << "bars above and below";
+        }
+        // square buttons stay square, and a tap hits the one drawn under it
         hits.clear();
-        for (const auto& b : buttons)
-            for (float dx : {0.0f, 25.0f, 36.0f}) {  // the centre, inside the edge, just outside
-                const int x = int(std::lround((320 + b.x + dx) * float(f.w) / 640));
-                const int y = int(std::lround((480 - b.y) * float(f.h) / 960));
+        for (const auto& b : buttons) {
+            const Box bb = boxOf(img, b.colour.r, b.colour.g, b.colour.b);
+            ASSERT_GT(bb.w(), 0) << b.name;
+            EXPECT_LE(std::abs(bb.w() - bb.h()), 1) << b.name;
+            const float cx = (bb.x0 + bb.x1 + 1) / 2.0f, cy = (bb.y0 + bb.y1 + 1) / 2.0f;
+            for (float k : {0.0f, 0.4f, 0.6f}) {  // the centre, inside the edge, just outside
+                const int x = int(std::lround(cx + k * bb.w())), y = int(std::lround(cy));
                 detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), app, *d->getView(), input);
                 detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), app, *d->getView(), input);
             }
-        EXPECT_EQ(hits, (std::vector<std::string>{"a", "a", "b", "b", "c", "c"})) << f.w << "x" << f.h;
+        }
+        EXPECT_EQ(hits, (std::vector<std::string>{"a", "a", "b", "b", "c", "c"}));
+        // a press on a bar is no touch, and a press on the game is
+        touches.clear();
+        const int barX = area.x0 > 0 ? area.x0 / 2 : f.w / 2, barY = area.y0 > 0 ? area.y0 / 2 : f.h / 2;
+        if (area.x0 > 0 || area.y0 > 0) {
+            detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, barX, barY), app, *d->getView(), input);
+            detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, barX, barY), app, *d->getView(), input);
+            EXPECT_TRUE(touches.empty());
+        }
+        detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, area.x0 + 2, area.y0 + 2), app, *d->getView(), input);
+        detail::handleWindowEvent(mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, area.x0 + 2, area.y0 + 2), app, *d->getView(), input);
+        ASSERT_EQ(touches.size(), 1u);
+        const double px = 640.0 / area.w();  // design points per pixel
+        EXPECT_NEAR(touches[0].x, 2.5 * px, px);
+        EXPECT_NEAR(touches[0].y, 960 - 2.5 * px, px);
+        SDL_FreeSurface(img);
     }
+    d->purge();
+    d->setView(createHeadlessView(640, 960));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window is drawn again only when what it shows changed or the player did
+// something; timers and actions keep their pace either way.
+TEST_F(PlatformTest, AWindowIsDrawnOnlyWhenWhatItShowsChanges) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");
+    Director* d = Director::getInstance();
+    d->setView(createWindowView("Vellumor", 480, 720));
+    ASSERT_NE(d->getView(), nullptr);
+    d->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+    makeImage("piece.png", 40, 40, Color4B(200, 30, 30, 255));
+    makeImage("other.png", 40, 40, Color4B(30, 200, 30, 255));
+    Layer* layer = runLayerScene();
+    Sprite* s = Sprite::create("piece.png");
+    s->setPosition(100, 100);
+    layer->addChild(s);
+    Label* label = Label::createWithSystemFont("30", "Arial", 24);
+    label->setPosition(300, 300);
+    layer->addChild(label);
+    int ticks = 0;
+    layer->schedule([&](float) { ++ticks; }, 0, "tick");
+    auto frames = [&](int n) {
+        const std::uint64_t before = d->drawnFrameCount();
+        for (int i = 0; i < n; ++i) d->mainLoop(1.0f / 60);
+        return int(d->drawnFrameCount() - before);
+    };
+    EXPECT_EQ(frames(1), 1);  // the first frame
+    EXPECT_EQ(frames(10), 0);
+    EXPECT_EQ(ticks, 11);
+
+    RecordingApp app;
+    detail::WindowInput input;
+    struct Case { const char* what; std::function<void()> change; int frames, drawn; } cases[] = {
+        {"nothing", [] {}, 5, 0},
+        {"moved", [&] { s->setPosition(120, 100); }, 5, 1},
+        {"tinted", [&] { s->setColor(Color3B(142, 220, 217)); }, 5, 1},
+        {"faded", [&] { s->setOpacity(120); }, 5, 1},
+        {"scaled", [&] { s->setScale(1.2f); }, 5, 1},
+        {"new texture", [&] { s->setTexture("other.png"); }, 5, 1},
+        {"smaller rectangle", [&] { s->setTextureRect(Rect(0, 0, 20, 20)); }, 5, 1},
+        {"hidden", [&] { s->setVisible(false); }, 5, 1},
+        {"same text", [&] { label->setString("30"); }, 5, 0},
+        {"new text", [&] { label->setString("29"); }, 5, 1},
+        {"a move for 0.1 s", [&] { label->runAction(MoveBy::create(0.1f, Vec2(60, 0))); }, 12, 6},
+        {"a delay", [&] { label->runAction(DelayTime::create(0.1f)); }, 12, 0},
+        {"a key", [&] { detail::handleWindowEvent(key(SDL_KEYUP, SDLK_SPACE), app, *d->getView(), input); }, 5, 1},
+        {"the mouse passing", [&] { detail::handleWindowEvent(mouse(SDL_MOUSEMOTION, 0, 5, 5), app, *d->getView(), input); }, 5, 0},
+        {"a window event", [&] { detail::handleWindowEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED), app, *d->getView(), input); }, 5, 1},
+        {"a child removed", [&] { layer->removeChild(label); }, 5, 1},
+    };
+    for (const auto& c : cases) {
+        const int before = ticks;
+        c.change();
+        EXPECT_EQ(frames(c.frames), c.drawn) << c.what;
+        EXPECT_EQ(ticks - before, c.frames) << c.what;
+    }
+    // a screenshot always draws what is there now
+    const std::uint64_t before = d->drawnFrameCount();
+    ASSERT_TRUE(d->getView()->saveScreenshot((dir / "now.png").string()));
+    EXPECT_EQ(d->drawnFrameCount(), before + 1);
     d->purge();
     d->setView(createHeadlessView(640, 960));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -59,11 +61,23 @@ public:
         if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
         return Size(float(w), float(h));
     }
+    // A window may take any shape: the design area keeps its own at the
+    // largest size that fits, centred, with dark bars on the other sides.
+    Rect viewport() const override {
+        const Size f = frameSize();
+        if (f.width <= 0 || f.height <= 0 || design_.width <= 0 || design_.height <= 0) return Rect(Vec2::ZERO, f);
+        const float scale = std::min(f.width / design_.width, f.height / design_.height);
+        const float w = std::min(f.width, std::round(design_.width * scale));
+        const float h = std::min(f.height, std::round(design_.height * scale));
+        return Rect(std::floor((f.width - w) / 2), std::floor((f.height - h) / 2), w, h);
+    }
     Vec2 toDesign(float x, float y) const override {
+        // window points to frame pixels (a high-density screen has more of them)
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
+        const Size f = frameSize();
         if (w <= 0 || h <= 0) return Vec2::ZERO;
-        return {x * design_.width / float(w), design_.height - y * design_.height / float(h)};
+        return View::toDesign(x * f.width / float(w), y * f.height / float(h));
     }
     void present() override { SDL_RenderPresent(sdl_); }
     bool isHeadless() const override { return false; }
@@ -168,8 +182,17 @@ std::unique_ptr<View> createWindowView(const std::string& title, int width, int 
     return v;
 }
 
+namespace {
+bool onDesignArea(const View& view, const Vec2& p) {
+    const Size d = view.getDesignResolutionSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= d.width && p.y <= d.height;
+}
+} // namespace
+
 void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View& view, WindowInput& st) {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    // What the player does, and a window uncovered or resized, shows in the next frame.
+    if (e.type != SDL_MOUSEMOTION || st.mouseDown) Director::getInstance()->setNeedsRedraw();
     switch (e.type) {
     case SDL_QUIT: Director::getInstance()->end(); break;
     case SDL_WINDOWEVENT: {
@@ -196,8 +219,11 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
     // A finger on a touch screen arrives here too, as SDL's mouse made from touch.
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
+            // a press on the bars around the game is no touch at all
+            const Vec2 p = view.toDesign(float(e.button.x), float(e.button.y));
+            if (!onDesignArea(view, p)) break;
             st.mouseDown = true;
-            events->dispatchTouchBegan(1, view.toDesign(float(e.button.x), float(e.button.y)));
+            events->dispatchTouchBegan(1, p);
         } else if (e.button.button == SDL_BUTTON_X1) {
             events->dispatchKey(KeyCode::KEY_BACK, true);
         }
