@@ -7,6 +7,7 @@
 
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
+#include "match/driver_hooks.h"
 #include "menus/title.h"
 #include "profile/setting.h"
 #include "records/play_gibo.h"
@@ -33,10 +34,15 @@ class FlowTest : public RecordsTest {
   void SetUp() override {
     RecordsTest::SetUp();
     registerGameScenes();  // the real title and match this time
+    registerMatchDriverHooks();
     m_nMyChar = 1;
     m_nEnemyChar = 2;
     m_nSelectedStone = 0;
     m_nPracticeDiff = 0;
+  }
+  void TearDown() override {
+    RecordsTest::TearDown();
+    vp::driver::clearHooks();
   }
   void tapSquare(const std::string& s) {
     const Square q = sq(s);
@@ -70,13 +76,14 @@ TEST_F(FlowTest, AFinishedPracticeGameSavedIntoABoughtNoteReplaysToTheSamePositi
   const std::multiset<std::string> final = pieces(driver_->dump());
   ASSERT_EQ(final.size(), 31u);
 
-  // The result popup's save hands the game over to the record list.
-  m_nReplayOldScene = 6;
-  m_nGiboUstone = m_uStone;
-  m_nGiboTournament = 31;
-  m_nGiboEchar = m_nEnemyChar;
-  open(SceneId::Replay);
-  ASSERT_NE(layer<Replay>(), nullptr);
+  // A tap ends the game; the result popup's save opens the record list.
+  tap(0, -300);
+  ASSERT_NE(g->getChildByTag(14), nullptr);
+  tap(0, -163);
+  driver_->wait(0.6);
+  Replay* saving = layer<Replay>();
+  ASSERT_NE(saving, nullptr);
+  EXPECT_EQ(m_nReplayOldScene, 6);
   tap(0, 307);  // buy the first note
   tap(0, -160);
   ASSERT_EQ(m_nGiboSlot, 1);
@@ -103,6 +110,53 @@ TEST_F(FlowTest, AFinishedPracticeGameSavedIntoABoughtNoteReplaysToTheSamePositi
   EXPECT_EQ(pieces(driver_->dump()), final);
   const Square f7 = sq("f7");
   EXPECT_FLOAT_EQ(viewer->m_pLastMark->getPositionX() - driver_->centre().x, squareX(f7.col));
+}
+
+// The same from the title's practice entry, against the computer, the game
+// lost on time.
+TEST_F(FlowTest, APracticeGameAgainstTheComputerFromTheTitleReplaysAsPlayed) {
+  std::strcpy(m_cNickname, "Tester");
+  m_bGoogleView3 = 1;
+  m_nRing = 5000;
+  open(SceneId::Title);
+  tap(-200, 9);  // practice
+  tap(0, -230);  // start
+  ChessGame* g = layer<ChessGame>();
+  ASSERT_NE(g, nullptr);
+  tapSquare("e2");
+  tapSquare("e4");
+  ASSERT_TRUE(driver_->waitComputer());
+  tapSquare("d2");
+  tapSquare("d4");
+  ASSERT_TRUE(driver_->waitComputer());
+  ASSERT_EQ(R_GN, 4);
+  const int opponent = m_nEnemyChar;
+  const std::multiset<std::string> final = pieces(driver_->dump());
+  m_nGameTime = 0;
+  m_nGameSecondTime = 1;
+  driver_->wait(3.5);
+  ASSERT_NE(g->getChildByTag(14), nullptr);
+  tap(0, -163);  // save
+  driver_->wait(0.6);
+  ASSERT_NE(layer<Replay>(), nullptr);
+  tap(0, 307);
+  tap(0, -160);
+  tap(172, 315);
+  back();
+  ASSERT_NE(layer<Title>(), nullptr);
+
+  R_GN = 0;
+  m_nEnemyChar = 0;
+  tap(0, 9);
+  tap(172, 315);
+  PlayGibo* viewer = layer<PlayGibo>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(m_nEnemyChar, opponent);
+  // Automatic play to the end.
+  tap(-55, -350);
+  driver_->wait(4.0);
+  EXPECT_EQ(R_GCUR, 3);
+  EXPECT_EQ(pieces(driver_->dump()), final);
 }
 
 TEST_F(FlowTest, SettingsOpenedFromAMatchReturnToThatMatch) {
