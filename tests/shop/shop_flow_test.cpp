@@ -9,6 +9,7 @@
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
 #include "records/gibo.h"
+#include "records/play_gibo.h"
 #include "shop_fixture.h"
 
 namespace {
@@ -323,9 +324,11 @@ TEST_F(ShopFlowTest, ALanguageOutsideTheThreeShowsEnglishTextsAndImages) {
   }
 }
 
-// A set and a board bought in the shops are what the next match draws.
+// A set and a board bought in the shops are what the next match and the
+// record viewer draw.
 TEST_F(ShopFlowTest, BoughtItemsAppearInTheMatchThatFollows) {
   registerSceneFactory(SceneId::ChessGame, [] { return ChessGame::createScene(); });
+  registerSceneFactory(SceneId::PlayGibo, [] { return PlayGibo::createScene(); });
   registerMatchDriverHooks();
   m_nMyChar = 1;
   m_nEnemyChar = 2;
@@ -345,8 +348,8 @@ TEST_F(ShopFlowTest, BoughtItemsAppearInTheMatchThatFollows) {
   tapAt(kBack);
   driver_->frame();
   ASSERT_EQ(topName(), "ChessGame");
-  for (int rebuilt : {1, 0}) {
-    SCOPED_TRACE(rebuilt ? "the interrupted match" : "a new match");
+  for (int pass : {0, 1, 2}) {
+    SCOPED_TRACE(pass == 0 ? "the interrupted match" : pass == 1 ? "a new match" : "the record viewer");
     const std::string d = driver_->dump();
     EXPECT_NE(d.find("image=\"board/board4.png\""), std::string::npos);
     EXPECT_EQ(d.find("image=\"board/board1.png\""), std::string::npos);
@@ -354,10 +357,13 @@ TEST_F(ShopFlowTest, BoughtItemsAppearInTheMatchThatFollows) {
     EXPECT_NE(d.find("image=\"chessman/5_1.png\""), std::string::npos);
     EXPECT_NE(d.find("image=\"chessman/6_6.png\""), std::string::npos);
     EXPECT_EQ(d.find("image=\"chessman/1_"), std::string::npos);
-    if (rebuilt) {
+    if (pass == 0) {
       shot("match-with-bought-items");
       ex_bInitGame = 1;
       open(SceneId::ChessGame);
+    } else if (pass == 1) {
+      open(SceneId::PlayGibo);
+      ASSERT_EQ(topName(), "PlayGibo");
     }
   }
   vp::driver::clearHooks();
