@@ -96,6 +96,21 @@ TEST_P(EachShop, OpensOnTheEquippedItemWithItsTextsAndNoButton) {
   expectMarks(s, 3);
 }
 
+// An equipped index the catalogue lacks (memory the profile's clamps never
+// saw) shows the built-in item instead of reading past the tables.
+TEST_P(EachShop, AnEquippedIndexOutsideTheCatalogueShowsTheBuiltInItem) {
+  const ShopKind k = GetParam();
+  for (int bad : {-3, 8, 100}) {
+    equipOf(k) = bad;
+    ShopLayer* s = openShop(k);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->cursor(), 0);
+    EXPECT_EQ(at(s->m_pEquipMark), markAt(k, 0));
+    EXPECT_EQ(s->m_pNameLabel->getString(), itemName(k, 0, 0));
+    EXPECT_FALSE(s->m_pBuyMenu->isVisible());
+  }
+}
+
 TEST_P(EachShop, BuyingWithExactlyThePriceLeavesNoRingsEquipsAndIsSaved) {
   const ShopKind k = GetParam();
   const int item = 5;  // 15000 in both catalogues
