@@ -541,7 +541,7 @@ def champion_panel(w, h, opt, state):
     panel_layer = D.canvas(w, h)
     d = ImageDraw.Draw(panel_layer)
     s = w / 420.0
-    d.rounded_rectangle((w * 0.08, h * 0.07, w * 0.92, h * 0.95), radius=w * 0.08, fill=(60, 30, 16, 225),
+    d.rounded_rectangle((w * 0.08, h * 0.07, w * 0.92, h * 0.95), radius=w * 0.08, fill=(60, 30, 16, 252),
                         outline=D.GOLD, width=max(3, int(5 * s)))
     im = Image.alpha_composite(im, panel_layer)
     d = ImageDraw.Draw(im)
