@@ -219,75 +219,6 @@ Node* Driver::findByTagPath(const std::string& path) const {
     return findPath(s, steps, 0);
 }
 
-namespace {
-bool toFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    const float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-std::vector<std::string> tokens(const std::string& line) {
-    std::vector<std::string> t;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) t.push_back(w);
-    return t;
-}
-
-// A '#' at the start of a word begins a comment.
-std::string stripComment(const std::string& line) {
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
-    return line;
-}
-} // namespace
-
-namespace driver {
-std::string readScriptLine(const std::string& raw, ScriptLine* out) {
-    *out = ScriptLine();
-    std::string line = stripComment(raw);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto t = tokens(line);
-    if (t.empty()) return "";
-    out->name = t[0];
-    out->args.assign(t.begin() + 1, t.end());
-    const std::string& cmd = t[0];
-    auto want = [&](std::size_t n) { return t.size() == n + 1; };
-    auto numbers = [&](std::size_t n) {
-        if (!want(n)) return false;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!toFloat(t[i + 1], out->numbers[i])) return false;
-        return true;
-    };
-    if (cmd == "tap") {
-        if (!numbers(2)) return "tap needs X Y";
-    } else if (cmd == "drag") {
-        if (!numbers(4)) return "drag needs X1 Y1 X2 Y2";
-    } else if (cmd == "back" || cmd == "wait-computer" || cmd == "background" || cmd == "foreground" ||
-               cmd == "quit") {
-        if (!want(0)) return cmd + " takes no argument";
-    } else if (cmd == "key") {
-        const std::size_t at = line.find("key") + 3;
-        std::string text = line.substr(std::min(line.size(), at + 1));
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-        if (text.empty()) return "key needs TEXT or RETURN";
-        out->text = text;
-    } else if (cmd == "wait") {
-        if (!numbers(1) || out->numbers[0] < 0 || out->numbers[0] > 3600) return "wait needs SECONDS (0..3600)";
-    } else if (cmd == "set") {
-        if (!want(2)) return "set needs NAME VALUE";
-    } else if (cmd == "scene") {
-        if (!want(1)) return "scene needs NAME";
-    } else if (cmd == "dump" || cmd == "screenshot") {
-        if (!want(1)) return cmd + " needs FILE";
-    }
-    // Any other word may be a command the game registers: known when it runs.
-    return "";
-}
-} // namespace driver
-
 std::string Driver::runLine(const std::string& raw) {
     driver::ScriptLine l;
     if (std::string msg = driver::readScriptLine(raw, &l); !msg.empty()) return msg;
@@ -347,18 +278,26 @@ std::string Driver::run(const driver::ScriptLine& l) {
 }
 
 int Driver::runScript(const std::string& file, std::string* error) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read script " + file;
         return 2;
     }
-    int n = 0;
+    std::stringstream text;
+    text << in.rdbuf();
     quit_ = false;
-    for (std::string line; std::getline(in, line);) {
-        ++n;
-        const std::string msg = runLine(line);
+    // Read whole before anything runs: a mistyped line stops the script
+    // before it has played half a game.
+    std::vector<driver::ScriptLine> lines;
+    std::string msg = driver::readScript(text.str(), &lines);
+    if (!msg.empty()) {
+        if (error) *error = file + ": " + msg;
+        return 2;
+    }
+    for (const driver::ScriptLine& line : lines) {
+        msg = run(line);
         if (!msg.empty()) {
-            if (error) *error = file + ": line " + std::to_string(n) + ": " + msg;
+            if (error) *error = file + ": line " + std::to_string(line.number) + ": " + msg;
             return 2;
         }
         if (quit_) break;

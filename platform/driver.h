@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/script.h"
 #include "platform/types.h"
 
 namespace vp {
@@ -34,17 +35,6 @@ void setSetHook(std::function<bool(const std::string& name, const std::string& v
 void setWaitComputerHook(std::function<bool()> taken, std::function<bool()> thinking = {});
 void clearHooks();  // tests
 
-// One script line read into its command, not run: a blank or comment line
-// has an empty name. Reading checks what the line alone decides (argument
-// counts, numbers); what depends on the running game is checked when it runs.
-struct ScriptLine {
-    std::string name;
-    std::vector<std::string> args;
-    std::string text;                 // key: the text after the command word
-    float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
-};
-// "" when the line reads, else the message.
-std::string readScriptLine(const std::string& line, ScriptLine* out);
 } // namespace driver
 
 class Driver {

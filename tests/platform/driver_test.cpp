@@ -165,3 +165,31 @@ TEST_F(PlatformTest, TheSoundLogKeepsTheRecentCallsOfALongSession) {
     const std::size_t n = a->log().size();
     EXPECT_EQ(a->log()[n - 2], "effect snd/move" + std::to_string(calls - 2) + ".ogg");
 }
+
+// A script is read whole before it runs: a line that cannot read stops it
+// before the first command has played anything.
+TEST_F(PlatformTest, AScriptThatDoesNotReadRunsNothing) {
+    int taps = 0;
+    driver::registerCommand("count", [&](const std::vector<std::string>&) {
+        ++taps;
+        return std::string();
+    });
+    std::string err;
+    EXPECT_EQ(driver->runScript(writeScript(dir, "count\n# note\n\ncount\ntap 1 2 3\ncount\n"), &err), 2);
+    EXPECT_NE(err.find("line 5: tap needs X Y"), std::string::npos) << err;
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(driver->runScript(writeScript(dir, "count\n# note\n\ncount  # twice\r\n"), &err), 0) << err;
+    EXPECT_EQ(taps, 2);
+
+    std::vector<driver::ScriptLine> lines;
+    EXPECT_EQ(driver::readScript("wait 0.5\n\n  key hello world  \ndrag 1 2 3 4 # there", &lines), "");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 1);
+    EXPECT_EQ(lines[0].numbers[0], 0.5f);
+    EXPECT_EQ(lines[1].number, 3);
+    EXPECT_EQ(lines[1].text, "hello world");
+    EXPECT_EQ(lines[2].number, 4);
+    EXPECT_EQ(lines[2].args.size(), 4u);
+    EXPECT_EQ(lines[2].numbers[3], 4.0f);
+    driver::clearHooks();
+}

@@ -1,0 +1,26 @@
+// The driver's script language read into commands, apart from running them:
+// one command per line, words separated by blanks, '#' at the start of a
+// word begins a comment.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vp::driver {
+
+// One script line read into its command, not run: a blank or comment line
+// has an empty name. Reading checks what the line alone decides (argument
+// counts, numbers); what depends on the running game is checked when it runs.
+struct ScriptLine {
+    int number = 0;  // from 1, in the script's text
+    std::string name;
+    std::vector<std::string> args;
+    std::string text;                 // key: the text after the command word
+    float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
+};
+// "" when the line reads, else the message.
+std::string readScriptLine(const std::string& line, ScriptLine* out);
+// The commands of a whole script, blank and comment lines left out; "" or
+// "line N: message" for the first line that does not read.
+std::string readScript(const std::string& text, std::vector<ScriptLine>* out);
+
+} // namespace vp::driver
