@@ -95,6 +95,9 @@ TEST_F(HelpTest, BackReturnsToTheTitleOrTheInterruptedMatch) {
     m_nHelpOldState = c.oldState;
     ex_bInitGame = 1;
     openHelp();
+    driver_->key("RETURN");  // only Back leaves
+    driver_->frame();
+    ASSERT_EQ(topName(), "Help");
     if (c.key) driver_->back();
     else tapAt(kBack);
     driver_->frame();

@@ -277,6 +277,9 @@ TEST_P(BackTest, BackFromEitherShopReturnsWhereTheChessSetShopWasOpened) {
     ASSERT_EQ(topName(), "ChessShop");
     tapAt(tabAt(ShopKind::Chessman));
     driver_->frame();
+    driver_->key("RETURN");  // only Back leaves
+    driver_->frame();
+    ASSERT_EQ(topName(), "BoardShop");
     if (key) driver_->back();
     else tapAt(kBack);
     driver_->frame();
