@@ -3,25 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/clock.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
 #include "core/savedata.h"
 #include "records/gibo.h"
-
-namespace {
-std::tm systemLocalTime() {
-  std::time_t t = std::time(nullptr);
-  std::tm out{};
-  localtime_r(&t, &out);
-  return out;
-}
-LocalTimeSource g_timeSource = nullptr;
-}  // namespace
-
-void setLocalTimeSource(LocalTimeSource source) { g_timeSource = source; }
-
-std::tm localTimeNow() { return g_timeSource ? g_timeSource() : systemLocalTime(); }
 
 namespace {
 void dailyCheck() {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/clock.h"
 #include "core/globals.h"
-#include "core/launch.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
 
