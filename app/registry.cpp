@@ -1,7 +1,5 @@
 #include "app/registry.h"
 
-#include "bridge/host_command.h"
-#include "app/globals_table.h"
 #include "core/scenes.h"
 #include "match/chess_game.h"
 #include "menus/logo.h"
@@ -9,7 +7,6 @@
 #include "menus/title.h"
 #include "menus/tournament.h"
 #include "menus/wait_room.h"
-#include "platform/driver.h"
 #include "profile/create_id.h"
 #include "profile/help.h"
 #include "shop/board_shop.h"
@@ -18,17 +15,7 @@
 #include "records/play_gibo.h"
 #include "records/replay.h"
 
-#if __has_include("match/driver_hooks.h")
-#include "match/driver_hooks.h"
-#define VELLUMOR_MATCH_HOOKS 1
-#endif
-
 namespace {
-struct SceneEntry {
-    const char* name;  // the driver's `scene NAME`
-    SceneId id;
-    SceneFactory create;
-};
 // One line per scene class.
 const SceneEntry kScenes[] = {
     {"Logo", SceneId::Logo, [] { return Logo::createScene(); }},
@@ -51,19 +38,6 @@ void registerGameScenes() {
     for (const SceneEntry& e : kScenes) registerSceneFactory(e.id, e.create);
 }
 
-void registerGameWithDriver() {
-    namespace driver = vp::driver;
-    driver::setSetHook([](const std::string& name, const std::string& value) { return setGlobalByName(name, value); });
-    driver::registerCommand("host", [](const std::vector<std::string>& args) {
-        std::string error;
-        if (runHostCommand(args, error)) return std::string();
-        return "host: " + (error.empty() ? std::string("refused") : error);
-    });
-
-    registerGameScenes();
-    for (const SceneEntry& e : kScenes) driver::registerScene(e.name, e.create);
-
-#ifdef VELLUMOR_MATCH_HOOKS
-    registerMatchDriverHooks();  // "ChessGame", "wait-computer" and the match's commands
-#endif
+void forEachScene(const std::function<void(const SceneEntry&)>& visit) {
+    for (const SceneEntry& e : kScenes) visit(e);
 }
