@@ -270,6 +270,7 @@ void ChessGame::setNotPopup(int kind) {
   const Size s = popup->getContentSize();
   Label* label = Label::createWithSystemFont(text(kind == 1 ? kTooEarly : kNoRings), "Arial", 24);
   label->setTextColor(Color4B::BLACK);
+  label->setAlignment(TextHAlignment::CENTER);
   label->setPosition(s.width / 2, s.height / 2);
   popup->addChild(label);
   MenuItemSprite* close = closeButton([this](Ref* r) { notPopupXCallback(r); });

@@ -40,6 +40,7 @@ void endingPopup(ChessGame* g, int tag, const char* message, std::function<void(
   const Size s = popup->getContentSize();
   Label* label = Label::createWithSystemFont(message, "Arial", 24);
   label->setTextColor(Color4B::BLACK);
+  label->setAlignment(TextHAlignment::CENTER);
   label->setPosition(s.width / 2, s.height / 2 + 25);
   popup->addChild(label);
   MenuItemSprite* button = MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74), ok);

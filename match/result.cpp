@@ -73,6 +73,7 @@ void ChessGame::setResult(int result) {
   } else {
     Label* question = Label::createWithSystemFont(text(kOneMore), "Arial", 24);
     question->setTextColor(Color4B::BLACK);
+  question->setAlignment(TextHAlignment::CENTER);
     question->setPosition(s.width / 2, s.height / 2 - 94);
     popup->addChild(question);
     MenuItemSprite* ok = MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74),
