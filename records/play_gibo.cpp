@@ -39,7 +39,7 @@ void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
 }
 
 Sprite* portrait(int id) {
-  if (id < 1 || id > 16) return nullptr;
+  if (id < 0 || id > 16) return nullptr;
   char buf[32];
   std::snprintf(buf, sizeof buf, "photo/p%d.png", id);
   return Sprite::create(buf);

@@ -170,6 +170,21 @@ TEST_F(PlayGiboTest, TheEquippedSetAndBoardAreShown) {
   EXPECT_EQ(king->getTextureRect(), Rect(0, 0, pieceSize(3, 0).w, pieceSize(3, 0).h));
 }
 
+TEST_F(PlayGiboTest, ValuesOutOfRangeStillDrawABoardFromTheContent) {
+  // A damaged profile or slot description; TearDown checks that every file
+  // asked for exists.
+  m_nEquipChessman = 12;
+  m_nEquipBoard = 9;
+  m_nMyChar = 0;
+  m_nReplayCursor = 40;
+  RGIBO_INFO[3] = 0;
+  PlayGibo* v = openViewer({{"e2e4", 12}});
+  ASSERT_NE(v, nullptr);
+  EXPECT_NE(driver_->dump().find("board/board1.png"), std::string::npos);
+  press(PlayGibo::kToEnd);
+  EXPECT_EQ(mChessTypeAt(sq("e4")), 5);
+}
+
 TEST_F(PlayGiboTest, BackAndTheListButtonStopTheMusicAndReturnToTheList) {
   for (int how = 0; how < 2; ++how) {
     openViewer({{"e2e4", 12}});
