@@ -10,6 +10,8 @@
 #include "match/match_mode.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 
 bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }

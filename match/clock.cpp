@@ -10,6 +10,8 @@
 #include "match/tags.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 char g_strTime[10];
 
 

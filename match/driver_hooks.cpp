@@ -21,6 +21,8 @@
 #include "platform/driver.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 
 ChessGame* runningMatch() {

@@ -12,6 +12,8 @@
 #include "match/tags.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 
 bool ChessGame::onTouchBegan(Touch*, Event*) { return true; }
 

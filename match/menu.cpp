@@ -13,6 +13,8 @@
 #include "match/tags.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 
 constexpr int kItemPrice = 1000;

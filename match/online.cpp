@@ -11,6 +11,8 @@
 #include "match/localised.h"
 #include "match/tags.h"
 
+using namespace vp;
+
 namespace {
 Texts kOtherLeft = {"Opponent's connection has been lost.\n", "상대방과 연결이\n끊어졌습니다.", "相手との接続が切れました"};
 Texts kUnstable = {"The Network is unstable", "네트워크 연결이\n불안정합니다.", "ネットワークの連結が非常に不安定です"};

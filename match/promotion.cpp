@@ -11,6 +11,8 @@
 #include "match/tags.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 // English, Korean, Japanese.
 const char* const kPromotionTitle[3] = {"Select Stone", "원하는 말을 선택하세요.", "コマを選んでください。"};

@@ -10,6 +10,8 @@
 #include "match/tournament.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 
 // Queens, rooks, bishops, knights and pawns of `colour` taken.

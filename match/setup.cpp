@@ -15,6 +15,8 @@
 #include "match/match_rules.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 int m_nX = 3, m_nY = 6, m_bX = 3, m_bY = 6;
 unsigned char m_bSelected = 0;
 int m_selectedX = -1, m_selectedY = -1;

@@ -14,6 +14,3 @@
 #include "platform/sprite.h"
 #include "platform/text_field.h"
 #include "platform/types.h"
-
-// Game code names the layer's classes without a prefix.
-using namespace vp;

@@ -5,6 +5,8 @@
 #include "core/screen.h"
 #include "core/sound.h"
 
+using namespace vp;
+
 namespace {
 
 constexpr int kPages = 6;

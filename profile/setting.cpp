@@ -6,6 +6,8 @@
 #include "core/screen.h"
 #include "core/sound.h"
 
+using namespace vp;
+
 namespace {
 
 const char* const kLanguageImages[3][2] = {

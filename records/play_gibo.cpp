@@ -11,6 +11,8 @@
 #include "records/gibo.h"
 #include "records/viewer_request.h"
 
+using namespace vp;
+
 namespace {
 
 struct ButtonLook {

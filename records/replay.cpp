@@ -10,6 +10,8 @@
 #include "records/gibo.h"
 #include "records/viewer_request.h"
 
+using namespace vp;
+
 unsigned char ex_bGiboUnreadable = 0;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "core/scenes.h"
 #include "core/sound.h"
 
+using namespace vp;
+
 BoardShop::BoardShop() : ShopLayer(ShopKind::Board, m_bBoardBuy, &m_nEquipBoard, &m_nBoardCursor) {}
 
 Scene* BoardShop::createScene() {

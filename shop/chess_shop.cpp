@@ -6,6 +6,8 @@
 #include "core/scenes.h"
 #include "core/sound.h"
 
+using namespace vp;
+
 ChessShop::ChessShop() : ShopLayer(ShopKind::Chessman, m_bChessmanBuy, &m_nEquipChessman, &m_nChessmanCursor) {}
 
 Scene* ChessShop::createScene() {

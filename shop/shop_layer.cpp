@@ -8,6 +8,8 @@
 #include "core/screen.h"
 #include "core/sound.h"
 
+using namespace vp;
+
 namespace {
 
 const char* langFolder() {

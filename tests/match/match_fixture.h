@@ -51,13 +51,13 @@ class MatchTest : public ::testing::Test {
     driver_ = std::make_unique<vp::Driver>();
     registerMatchDriverHooks();
     vp::driver::setSetHook(setGlobalByName);
-    Audio::getInstance()->clearLog();
-    FileUtils::getInstance()->clearMissingFiles();
+    vp::Audio::getInstance()->clearLog();
+    vp::FileUtils::getInstance()->clearMissingFiles();
   }
 
   void TearDown() override {
     // Every image, sound and font the match asked for exists.
-    for (const std::string& name : FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
+    for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
     driver_.reset();
     vp::driver::clearHooks();
     rnd_set_clock(nullptr);
@@ -67,15 +67,15 @@ class MatchTest : public ::testing::Test {
 
   // Builds a match scene in the mode set up by the test.
   ChessGame* start() {
-    Director::getInstance()->replaceScene(ChessGame::createScene());
+    vp::Director::getInstance()->replaceScene(ChessGame::createScene());
     driver_->frame();
     return game();
   }
 
   static ChessGame* game() {
-    Scene* s = Director::getInstance()->getRunningScene();
+    vp::Scene* s = vp::Director::getInstance()->getRunningScene();
     if (!s) return nullptr;
-    for (Node* n : s->getChildren())
+    for (vp::Node* n : s->getChildren())
       if (auto* g = dynamic_cast<ChessGame*>(n)) return g;
     return nullptr;
   }
@@ -95,15 +95,15 @@ class MatchTest : public ::testing::Test {
 
   // Taps button `tag` (0 queen .. 3 knight) of the open promotion popup.
   void tapPromotionButton(int tag) {
-    Node* popup = game()->getChildByTag(5);
+    vp::Node* popup = game()->getChildByTag(5);
     ASSERT_NE(popup, nullptr);
-    Node* button = nullptr;
-    for (Node* n : popup->getChildren())
-      if (dynamic_cast<Menu*>(n))
-        for (Node* item : n->getChildren())
+    vp::Node* button = nullptr;
+    for (vp::Node* n : popup->getChildren())
+      if (dynamic_cast<vp::Menu*>(n))
+        for (vp::Node* item : n->getChildren())
           if (item->getTag() == tag) button = item;
     ASSERT_NE(button, nullptr);
-    const Vec2 at = button->getWorldPosition() - driver_->centre();
+    const vp::Vec2 at = button->getWorldPosition() - driver_->centre();
     driver_->tap(at.x, at.y);
   }
 
@@ -120,13 +120,13 @@ class MatchTest : public ::testing::Test {
 
   static int countEffects(const std::string& file) {
     int n = 0;
-    for (const std::string& line : Audio::getInstance()->log())
+    for (const std::string& line : vp::Audio::getInstance()->log())
       if (line.find("effect " + file) == 0) ++n;
     return n;
   }
   // Index of the first effect line for `file` at or after `from`, or -1.
   static int effectIndex(const std::string& file, int from = 0) {
-    const auto& log = Audio::getInstance()->log();
+    const auto& log = vp::Audio::getInstance()->log();
     for (int i = from; i < static_cast<int>(log.size()); ++i)
       if (log[i].find("effect " + file) == 0) return i;
     return -1;

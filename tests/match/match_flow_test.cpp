@@ -4,6 +4,8 @@
 
 #include "match_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 constexpr Color3B kCaptureTint(142, 220, 217);

@@ -2,6 +2,8 @@
 // hand-over, the background menu during a search, leaving mid-search.
 #include "match_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 TEST_F(MatchTest, FirstMoveRequestIsNeverLost) {

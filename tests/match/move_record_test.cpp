@@ -5,6 +5,8 @@
 
 #include "match_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 // The computer's moves, played by a scripted search on the worker thread

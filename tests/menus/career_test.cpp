@@ -16,6 +16,8 @@
 #include "menus_fixture.h"
 #include "records/gibo.h"
 
+using namespace vp;
+
 namespace {
 
 std::tm evening() {

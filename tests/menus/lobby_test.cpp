@@ -12,6 +12,8 @@
 #include "menus/wait_room.h"
 #include "menus_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 class LobbyTest : public MenusTest {

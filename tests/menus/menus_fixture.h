@@ -53,7 +53,7 @@ protected:
         setWritablePath(dir_.string() + "/");
         setPaths();
         rnd_set_clock([] { return std::time_t(1000); });
-        FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
+        vp::FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
         driver_ = std::make_unique<vp::Driver>();
         registerGameScenes();
         registerSceneFactory(SceneId::Replay, [] { return StandIn::make("Replay"); });
@@ -61,13 +61,13 @@ protected:
         registerSceneFactory(SceneId::Help, [] { return StandIn::make("Help"); });
         registerSceneFactory(SceneId::ChessShop, [] { return StandIn::make("ChessShop"); });
         setHostLog((dir_ / "host.log").string());
-        Audio::getInstance()->clearLog();
-        FileUtils::getInstance()->clearMissingFiles();
+        vp::Audio::getInstance()->clearLog();
+        vp::FileUtils::getInstance()->clearMissingFiles();
     }
 
     void TearDown() override {
         // Every image, sound and font the screens asked for exists.
-        for (const std::string& name : FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
+        for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
         driver_.reset();
         setHostLog("");
         rnd_set_clock(nullptr);
@@ -81,17 +81,17 @@ protected:
     }
 
     void open(SceneId id) {
-        Director::getInstance()->replaceScene(createSceneById(id));
+        vp::Director::getInstance()->replaceScene(createSceneById(id));
         driver_->frame();
     }
 
     // The running scene's layer.
-    static Node* layer() {
-        Scene* s = Director::getInstance()->getRunningScene();
+    static vp::Node* layer() {
+        vp::Scene* s = vp::Director::getInstance()->getRunningScene();
         return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
     }
     static std::string showing() {
-        Node* l = layer();
+        vp::Node* l = layer();
         return l ? l->className() : "";
     }
     template <class T>
@@ -99,9 +99,9 @@ protected:
         return dynamic_cast<T*>(layer());
     }
 
-    void tapNode(Node* n) {
+    void tapNode(vp::Node* n) {
         ASSERT_NE(n, nullptr);
-        const Vec2 at = n->getWorldPosition() - driver_->centre();
+        const vp::Vec2 at = n->getWorldPosition() - driver_->centre();
         driver_->tap(at.x, at.y);
     }
 
@@ -125,7 +125,7 @@ protected:
     }
     static int effectCount(const std::string& file) {
         int n = 0;
-        for (const std::string& line : Audio::getInstance()->log())
+        for (const std::string& line : vp::Audio::getInstance()->log())
             if (line.rfind("effect " + file, 0) == 0) ++n;
         return n;
     }

@@ -6,6 +6,8 @@
 #include "profile/nickname_input_layer.h"
 #include "menus_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 class ProfileTest : public MenusTest {

@@ -6,6 +6,8 @@
 #include "menus/title.h"
 #include "menus_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 // Grid entries as design points from the centre.

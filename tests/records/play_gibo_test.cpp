@@ -5,6 +5,8 @@
 #include "records/viewer_request.h"
 #include "records_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 // A game with every special move: en passant by white, both sides

@@ -3,6 +3,8 @@
 #include "profile/setting.h"
 #include "records_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 class SettingTest : public RecordsTest {

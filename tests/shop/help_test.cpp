@@ -2,6 +2,8 @@
 // and every page's text laid out with the real fonts inside its box.
 #include "shop_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 const Vec2 kPrev(-236, 10 - 312), kNext(236, 10 - 312), kBack(-236, 438);

@@ -56,13 +56,13 @@ class ShopTest : public ::testing::Test {
     registerSceneFactory(SceneId::Title, [] { return StandIn<SceneId::Title>::createScene(); });
     registerSceneFactory(SceneId::WaitRoom, [] { return StandIn<SceneId::WaitRoom>::createScene(); });
     registerSceneFactory(SceneId::ChessGame, [] { return StandIn<SceneId::ChessGame>::createScene(); });
-    Audio::getInstance()->clearLog();
-    FileUtils::getInstance()->clearMissingFiles();
+    vp::Audio::getInstance()->clearLog();
+    vp::FileUtils::getInstance()->clearMissingFiles();
   }
 
   void TearDown() override {
     // Every image and sound the scenes asked for exists.
-    for (const std::string& name : FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
+    for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
     driver_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -93,7 +93,7 @@ class ShopTest : public ::testing::Test {
 
   static int countEffects(const std::string& file) {
     int n = 0;
-    for (const std::string& line : Audio::getInstance()->log())
+    for (const std::string& line : vp::Audio::getInstance()->log())
       if (line.find("effect " + file) == 0) ++n;
     return n;
   }

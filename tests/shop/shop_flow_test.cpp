@@ -12,6 +12,8 @@
 #include "records/play_gibo.h"
 #include "shop_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 // Where the player taps, from the screen layout (design points from the centre).
