@@ -14,6 +14,8 @@
 #include "match/tags.h"
 #include "match_fixture.h"
 
+using namespace vp;
+
 namespace {
 
 constexpr int kStandInTag = 5000;
