@@ -150,4 +150,27 @@ TEST_F(ProfileTest, BackLeavesWithoutAProfileSoTheTitleAsksAgain) {
     EXPECT_EQ(showing(), "Title");
 }
 
+TEST_F(ProfileTest, AFieldTheKeyboardWouldCoverIsLiftedAboveItAndStaysThere) {
+    open(SceneId::CreateId);
+    NicknameInputLayer* layer = createId()->m_pNickname;
+    TextField* f = field();
+    // Where the screen puts it, the keyboard (the lower 40%) leaves it alone.
+    const float normal = f->getPositionY();
+    tapField();
+    EXPECT_FLOAT_EQ(f->getPositionY(), normal);
+    driver_->key("Al");
+    driver_->key("RETURN");
+    // Lower down it is moved up until its bottom edge meets the keyboard's top.
+    f->setPositionY(100);
+    const Rect cover = keyboard::coverRect();
+    tapField();  // the zone still opens the keyboard for it
+    EXPECT_FLOAT_EQ(KeyboardNotiLayer::getRect(f).getMinY(), cover.getMaxY());
+    EXPECT_EQ(layer->m_pTrackNode, f);
+    // Closing the keyboard leaves it where it went.
+    const float raised = f->getPositionY();
+    driver_->key("RETURN");
+    EXPECT_FALSE(f->isAttachedWithIME());
+    EXPECT_FLOAT_EQ(f->getPositionY(), raised);
+}
+
 }  // namespace
