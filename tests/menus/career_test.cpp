@@ -63,7 +63,7 @@ protected:
         for (int moves = 0; moves < maxMoves; ++moves) {
             ChessGame* g = match();
             if (!g) return false;
-            if (mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup) return true;
+            // The engine is the worker's while it thinks: look only after its move.
             if (!driver_->waitComputer()) return false;
             if (mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup) return true;
             const career::Move m = career::choose(m_uStone, m_uStone);
