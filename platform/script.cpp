@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -24,10 +25,12 @@ std::vector<std::string> tokens(const std::string& line) {
     return t;
 }
 
-// A '#' at the start of a word begins a comment.
+// A '#' at the start of a word begins a comment; words end at any blank the
+// tokenizer splits on (a carriage return included).
 std::string stripComment(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
     return line;
 }
 } // namespace

@@ -182,6 +182,9 @@ TEST_F(PlatformTest, AScriptThatDoesNotReadRunsNothing) {
     EXPECT_EQ(taps, 2);
 
     std::vector<driver::ScriptLine> lines;
+    // A comment begins after any blank, a carriage return or a vertical tab too.
+    EXPECT_EQ(driver::readScript("\r#note\r\n\v# note\n\f#\n", &lines), "");
+    EXPECT_TRUE(lines.empty());
     EXPECT_EQ(driver::readScript("wait 0.5\n\n  key hello world  \ndrag 1 2 3 4 # there", &lines), "");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].number, 1);
