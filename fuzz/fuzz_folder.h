@@ -3,20 +3,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
 #include "core/globals.h"
 #include "core/paths.h"
 
+// Under $TMPDIR, which scripts/fuzz.sh points at a memory folder: the saves
+// sync their files, and a disk would make syncing most of the run. Removed
+// when the fuzzer exits.
 inline const std::string& fuzzFolder() {
-  static const std::string dir = [] {
-    char tmpl[] = "/tmp/vellumor-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    return std::string(tmpl);
+  // Never destroyed: the handler that removes it runs after static
+  // destructors would have.
+  static const std::string* dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    auto* path = new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/vellumor-fuzz-XXXXXX");
+    if (!mkdtemp(path->data())) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(fuzzFolder(), ec);
+    });
+    return path;
   }();
-  return dir;
+  return *dir;
 }
 
 inline void putFile(const char* name, const uint8_t* data, size_t size) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything, builds from nothing and runs every test:
-# the whole suite under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer.
+# the whole suite under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer,
+# then every fuzz target for a short, bounded time (scripts/fuzz.sh SECONDS runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,4 @@ for preset in asan tsan; do
 done
 ctest --preset asan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L tsan
+scripts/fuzz.sh 20

@@ -1,0 +1,45 @@
+// Any text as a driver script: it reads into commands or names the line that
+// does not, and what it reads is what each command needs to run.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/script.h"
+
+#define FUZZ_CHECK(cond)                                       \
+  do {                                                         \
+    if (!(cond)) {                                             \
+      std::fprintf(stderr, "invariant failed: %s\n", #cond);   \
+      std::abort();                                            \
+    }                                                          \
+  } while (0)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::vector<vp::driver::ScriptLine> lines;
+  const std::string error = vp::driver::readScript(text, &lines);
+  if (!error.empty()) {
+    FUZZ_CHECK(error.rfind("line ", 0) == 0);
+    return 0;
+  }
+  int last = 0;
+  for (const auto& l : lines) {
+    FUZZ_CHECK(!l.name.empty() && l.name[0] != '#');
+    FUZZ_CHECK(l.number > last);
+    last = l.number;
+    const std::size_t n = l.args.size();
+    if (l.name == "tap") FUZZ_CHECK(n == 2 && std::isfinite(l.numbers[0]) && std::isfinite(l.numbers[1]));
+    if (l.name == "drag") {
+      FUZZ_CHECK(n == 4);
+      for (float v : l.numbers) FUZZ_CHECK(std::isfinite(v));
+    }
+    if (l.name == "wait") FUZZ_CHECK(n == 1 && l.numbers[0] >= 0 && l.numbers[0] <= 3600);
+    if (l.name == "set") FUZZ_CHECK(n == 2);
+    if (l.name == "scene" || l.name == "dump" || l.name == "screenshot") FUZZ_CHECK(n == 1);
+    if (l.name == "key") FUZZ_CHECK(!l.text.empty() && l.text.back() != ' ');
+  }
+  return 0;
+}
