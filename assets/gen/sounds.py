@@ -7,6 +7,7 @@ import struct
 import subprocess
 import tempfile
 import wave
+import zlib
 
 SR = 22050
 
@@ -210,6 +211,46 @@ def tune(name):
 LOUDNESS = {"check": 0.55, "buy": 0.6, "select": 0.7, "select_4": 0.7}
 
 
+def _ogg_crc_table():
+    table = []
+    for i in range(256):
+        r = i << 24
+        for _ in range(8):
+            r = ((r << 1) ^ 0x04C11DB7) if r & 0x80000000 else (r << 1)
+        table.append(r & 0xFFFFFFFF)
+    return table
+
+
+_OGG_CRC = _ogg_crc_table()
+
+
+def _ogg_crc(data):
+    crc = 0
+    for b in data:
+        crc = ((crc << 8) & 0xFFFFFFFF) ^ _OGG_CRC[((crc >> 24) ^ b) & 0xFF]
+    return crc
+
+
+def set_ogg_serial(path, serial):
+    """The encoder picks a random stream serial number each run; every page
+    gets `serial` instead (and its checksum again), so that a build is
+    byte-identical to the one before."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    pos = 0
+    while pos < len(data):
+        if data[pos:pos + 4] != b"OggS" or pos + 27 > len(data):
+            raise RuntimeError(f"{path}: not an Ogg page at byte {pos}")
+        nsegs = data[pos + 26]
+        size = 27 + nsegs + sum(data[pos + 27:pos + 27 + nsegs])
+        struct.pack_into("<I", data, pos + 14, serial)
+        struct.pack_into("<I", data, pos + 22, 0)
+        struct.pack_into("<I", data, pos + 22, _ogg_crc(data[pos:pos + size]))
+        pos += size
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def write_ogg(buf, path, level=0.85):
     peak = max(1e-6, max(abs(v) for v in buf.s))
     gain = level / peak
@@ -224,6 +265,7 @@ def write_ogg(buf, path, level=0.85):
             subprocess.run(["sox", wav, "-C", "4", path], check=True)
         except FileNotFoundError:
             raise RuntimeError("sox is needed to encode the sounds: run scripts/install-deps.sh") from None
+    set_ogg_serial(path, zlib.crc32(os.path.basename(path).encode()))
 
 
 def make(name, path):
