@@ -134,7 +134,18 @@ protected:
         doneGooPlayMessage(msg, 2);
     }
 
+    // Every label on screen draws all its characters.
+    static void expectEveryGlyph(vp::Node* n = nullptr) {
+        if (!n) n = vp::Director::getInstance()->getRunningScene();
+        if (!n) return;
+        if (auto* l = dynamic_cast<vp::Label*>(n)) {
+            EXPECT_EQ(l->missingGlyphCount(), 0) << l->getString();
+        }
+        for (vp::Node* c : n->getChildren()) expectEveryGlyph(c);
+    }
+
     std::string shot(const std::string& name) {
+        expectEveryGlyph();
         const std::string path = std::string(VELLUMOR_BINARY_DIR) + "/menus-" + name + ".png";
         EXPECT_TRUE(driver_->screenshot(path)) << path;
         return path;
