@@ -586,7 +586,11 @@ TEST_F(MenuTest, ResultCloseSaveAndShareInEveryMode) {
     EXPECT_EQ(hostCalls("doShare"), 1);
     EXPECT_NE(g->getChildByTag(kTagResult), nullptr);  // the popup stays
     tapInPopup(popup, c.save ? kSave[0] : kResultClose[0], c.save ? kSave[1] : kResultClose[1]);
-    EXPECT_EQ(g->getChildByTag(kTagResult), nullptr);
+    // A switch at once has already taken the match down.
+    if (c.delayed) {
+      EXPECT_EQ(g->getChildByTag(kTagResult), nullptr);
+      EXPECT_FALSE(Audio::getInstance()->isBackgroundMusicPlaying());
+    }
     EXPECT_EQ(hostCalls("doFullAdView 40"), c.delayed ? 1 : 0);
     if (c.save) {
       EXPECT_EQ(m_nReplayOldScene, 6);
@@ -601,6 +605,83 @@ TEST_F(MenuTest, ResultCloseSaveAndShareInEveryMode) {
     }
     EXPECT_TRUE(showing(c.expect));
   }
+}
+
+TEST_F(MenuTest, ResultStatisticsOfAWinALossAndADraw) {
+  struct Case {
+    const char* name;
+    int result, entries, taken, lost;  // taken: opponent's pieces; lost: the player's
+    int allTaken, quickWin, allLost;
+  };
+  const Case kCases[] = {
+      {"quick win, 40 entries", 1, 40, 3, 0, 0, 1, 0},
+      {"win with 41 entries", 1, 41, 3, 0, 0, 0, 0},
+      {"win taking all fifteen", 1, 90, 15, 15, 1, 0, 0},
+      {"loss with all fifteen lost", 2, 30, 15, 15, 0, 0, 1},
+      {"draw with all fifteen lost", 3, 30, 0, 15, 0, 0, 1},
+      {"loss with fourteen lost", 2, 30, 0, 14, 0, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ChessGame* g = start();
+    R_GN = c.entries;
+    // Spread over the five kinds; the king never counts.
+    auto fill = [](int colour, int n) {
+      for (int k = 0; k < n; ++k) ++m_aCatched[colour + kQueen + k % 5];
+      ++m_aCatched[colour + kKing];
+    };
+    fill(m_eStone, c.taken);
+    fill(m_uStone, c.lost);
+    g->setResult(c.result);
+    EXPECT_EQ(g->m_bAllTaken, c.allTaken);
+    EXPECT_EQ(g->m_bQuickWin, c.quickWin);
+    EXPECT_EQ(g->m_bAllLost, c.allLost);
+    Director::getInstance()->replaceScene(Scene::create());
+    driver_->frame();
+  }
+}
+
+TEST_F(MenuTest, OnlineBackLeavesWhileWaitingAndAnswersTheNetworkPopup) {
+  m_nSelectedMenu = 0;
+  ex_nMyPiece = 0;
+  ChessGame* g = start();
+  g->m_pWaitLabel->setVisible(true);
+  driver_->back();
+  EXPECT_EQ(hostCalls("doMutlPlayEnd"), 1);
+  EXPECT_EQ(hostCalls("doFullAdView 40"), 1);
+  driver_->wait(0.6);
+  EXPECT_TRUE(showing(SceneId::Title));
+
+  g = start();
+  g->setDisErrPopup(true);
+  Node* popup = g->getChildByTag(kTagNetwork);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(labelIn(popup), "The Network is unstable");
+  driver_->back();
+  EXPECT_EQ(g->getChildByTag(kTagNetwork), nullptr);
+  EXPECT_TRUE(g->m_pWaitLabel->isVisible());
+  EXPECT_EQ(hostCalls("doMutlPlayEnd"), 2);
+  driver_->wait(0.6);
+  EXPECT_TRUE(showing(SceneId::Title));
+}
+
+TEST_F(MenuTest, OnlineGiveUpDuringAGameReportsALossWithTheTakenPieces) {
+  m_nSelectedMenu = 0;
+  ex_nMyPiece = 0;
+  ex_nUserLose = 4;
+  ChessGame* g = start();
+  g->m_bNetGame = 1;
+  m_aCatched[kBlack + kKnight] = 2;  // taken by this player
+  m_aCatched[kWhite + kPawn] = 3;
+  tapMenu();
+  tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+  EXPECT_EQ(ex_nUserLose, 5);
+  EXPECT_FALSE(g->m_bNetGame);
+  // Losses, then the knights of the opponent's colour this player took.
+  EXPECT_EQ(hostCalls("doMutiPlayResult 0 5 0 0 2 0 0 0 0 0 0 0 0 0 0 0"), 1);
+  EXPECT_EQ(hostCalls("doMutlPlayEnd"), 1);
+  driver_->wait(0.6);
+  EXPECT_TRUE(showing(SceneId::Title));
 }
 
 TEST_F(MenuTest, ScreenshotsOfTheResultInEnglishAndKorean) {

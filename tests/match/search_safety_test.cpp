@@ -201,12 +201,12 @@ TEST_F(SafetyTest, ItemsWhileTheComputerThinks) {
   EXPECT_EQ(s_searches.load(), 2);
   EXPECT_EQ(R_GN, 1);
   EXPECT_EQ(m_nRing, 4000);
-  EXPECT_EQ(blackPawnsMoved(), 0);
-  EXPECT_EQ(mChess.get_type(4, 4), kWhite + kPawn);
-  EXPECT_EQ(mChess.get_type(6, 3), kWhite + kPawn);  // d4 taken back
+  // The engine is the worker's again until its answer is taken.
   ASSERT_TRUE(driver_->waitComputer());
   EXPECT_EQ(R_GN, 2);
-  EXPECT_EQ(blackPawnsMoved(), 1);
+  EXPECT_EQ(blackPawnsMoved(), 1);  // one answer only
+  EXPECT_EQ(mChess.get_type(4, 4), kWhite + kPawn);
+  EXPECT_EQ(mChess.get_type(6, 3), kWhite + kPawn);  // d4 taken back
 
   // A restart, likewise: a new game with nothing of the old search.
   s_started = false;
