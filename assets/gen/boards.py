@@ -12,20 +12,22 @@ SQ_W, SQ_H = 73, 74
 GRID_LEFT = -291          # from the board's centre, x to the right
 GRID_TOP = 304 + 12       # from the board's centre, y up
 
-# light square, dark square, frame, edge line, vein colour light, vein colour dark, kind
+# light square, dark square, frame, edge line, vein colour light, vein colour dark, kind.
+# Every dark square keeps a relative luminance of at least 0.16, so that the
+# pieces' near-black rims stand out on it by 3 : 1 or more.
 BOARDS = [
-    dict(light=(236, 234, 228), dark=(46, 48, 52), frame=(30, 30, 34), line=(200, 200, 206),
-         vl=(160, 156, 150), vd=(120, 124, 130), kind="marble"),
-    dict(light=(240, 232, 226), dark=(158, 38, 36), frame=(96, 20, 20), line=(226, 190, 120),
-         vl=(190, 160, 150), vd=(220, 120, 110), kind="marble"),
+    dict(light=(236, 234, 228), dark=(118, 124, 132), frame=(30, 30, 34), line=(200, 200, 206),
+         vl=(160, 156, 150), vd=(150, 156, 164), kind="marble"),
+    dict(light=(240, 232, 226), dark=(196, 78, 68), frame=(96, 20, 20), line=(226, 190, 120),
+         vl=(190, 160, 150), vd=(226, 130, 118), kind="marble"),
     dict(light=(246, 226, 164), dark=(196, 140, 52), frame=(120, 80, 30), line=(250, 220, 140),
          vl=(214, 180, 110), vd=(150, 96, 30), kind="marble"),
-    dict(light=(232, 238, 246), dark=(46, 88, 168), frame=(22, 44, 96), line=(190, 210, 240),
-         vl=(170, 184, 206), vd=(120, 160, 220), kind="marble"),
+    dict(light=(232, 238, 246), dark=(84, 132, 204), frame=(22, 44, 96), line=(190, 210, 240),
+         vl=(170, 184, 206), vd=(136, 174, 228), kind="marble"),
     dict(light=(236, 248, 255), dark=(120, 180, 222), frame=(170, 214, 240), line=(255, 255, 255),
          vl=(200, 226, 244), vd=(230, 246, 255), kind="ice"),
-    dict(light=(232, 206, 160), dark=(44, 30, 26), frame=(28, 18, 14), line=(200, 150, 80),
-         vl=(200, 160, 110), vd=(80, 60, 50), kind="wood"),
+    dict(light=(232, 206, 160), dark=(168, 112, 68), frame=(28, 18, 14), line=(200, 150, 80),
+         vl=(200, 160, 110), vd=(136, 86, 48), kind="wood"),
 ]
 
 

@@ -95,13 +95,21 @@ def contact_sheet(out, names, path):
     cols = 12
     images = [n for n in names if n.endswith(".png")]
     rows = (len(images) + cols - 1) // cols
-    sheet = Image.new("RGBA", (cols * cell_w, rows * cell_h + 40), (64, 64, 72, 255))
+    # first a crowded middlegame in every set, at full size in pairs of two rows of four
+    games_h = 2 * (700 // 2 + 66 + 24) + 8
+    sheet = Image.new("RGBA", (cols * cell_w, rows * cell_h + 40 + games_h), (64, 64, 72, 255))
     d = ImageDraw.Draw(sheet)
     d.text((8, 10), "Vellumor content: %d images, %d other files" % (len(images), len(names) - len(images)),
            font=D.font(D.LATIN_BOLD, 18), fill=(255, 255, 255))
     small = D.font(D.LATIN, 10)
+    for k in range(len(pieces.SET_NAMES)):
+        g = pieces.middlegame_board(out, k, k % 6)
+        g = g.resize((g.width // 2 + 60, g.height // 2 + 66), Image.LANCZOS)
+        x, y = 8 + (k % 4) * (g.width + 10), 40 + (k // 4) * (g.height + 24)
+        d.text((x, y), "%d %s on board %d" % (k + 1, pieces.SET_NAMES[k], k % 6 + 1), font=small, fill=(230, 230, 230))
+        sheet.alpha_composite(g, (x, y + 14))
     for i, n in enumerate(images):
-        x, y = (i % cols) * cell_w, (i // cols) * cell_h + 40
+        x, y = (i % cols) * cell_w, (i // cols) * cell_h + 40 + games_h
         # chequer behind each image shows its transparency
         for cy in range(0, thumb, 12):
             for cx in range(0, thumb, 12):

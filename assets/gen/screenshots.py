@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Screenshots of the match board with each chess set in its starting position,
-taken by the game itself through its headless renderer, plus one sheet of all.
+"""Screenshots of the match board with each chess set in its starting position
+and in a crowded middlegame, taken by the game itself through its headless
+renderer, plus one sheet of all the middlegames.
 
     screenshots.py --game build/vellumor --res build/res --out build/screenshots
 """
@@ -18,7 +19,13 @@ import draw as D  # noqa: E402
 import pieces  # noqa: E402
 
 
-def script(set_index, board_index, shot, select):
+def tap(square):
+    """The script's tap on a square given as "e2" (white plays up the screen)."""
+    c, r = ord(square[0]) - ord("a"), 8 - int(square[1])
+    return "tap %d %d" % (-255 + 73 * c, 267 - 74 * r)
+
+
+def script(set_index, board_index, shot, select, middlegame=False):
     lines = [
         "set m_nCountry 0",
         "set m_nEquipChessman %d" % set_index,
@@ -30,9 +37,13 @@ def script(set_index, board_index, shot, select):
         "scene ChessGame",
         "wait 0.5",
     ]
+    if middlegame:
+        for m in pieces.MIDDLEGAME_MOVES:
+            lines += [tap(m[:2]), "wait 0.1", tap(m[2:]), "wait 0.6"]
+        lines += ["wait 1"]
     if select:
         # the king's pawn of the player: its moves show as faint copies
-        lines += ["tap %d %d" % (-255 + 73 * 4, 267 - 74 * 6), "wait 0.2"]
+        lines += [tap("e2" if not middlegame else "f3"), "wait 0.2"]
     lines += ["screenshot %s" % shot, "quit"]
     return "\n".join(lines) + "\n"
 
@@ -47,17 +58,18 @@ def main():
     shots = []
     with tempfile.TemporaryDirectory() as tmp:
         for k in range(len(pieces.SET_NAMES)):
-            for select in (False, True):
-                shot = os.path.join(a.out, "board_set%d%s.png" % (k + 1, "_selected" if select else ""))
+            for select, middle in ((False, False), (True, False), (False, True), (True, True)):
+                shot = os.path.join(a.out, "board_set%d%s%s.png" % (k + 1, "_middlegame" if middle else "",
+                                                                     "_selected" if select else ""))
                 path = os.path.join(tmp, "set%d.txt" % k)
                 with open(path, "w") as f:
-                    f.write(script(k, k % 6, shot, select))
+                    f.write(script(k, k % 6, shot, select, middle))
                 data = os.path.join(tmp, "data%d" % k)
                 r = subprocess.run([a.game, "--headless", "--data-dir", data, "--res-dir", a.res, "--script", path],
                                    capture_output=True, text=True, timeout=120)
                 if r.returncode != 0 or not os.path.exists(shot):
                     sys.exit("set %d: the game failed (%d): %s%s" % (k, r.returncode, r.stdout, r.stderr))
-                if not select:
+                if middle and not select:
                     shots.append((k, shot))
     # one sheet: the board area of every set, half size, with the set's name
     cell_w, cell_h = 320, 350

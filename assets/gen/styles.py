@@ -237,15 +237,23 @@ def last_mark(w, h, opt, state):
 
 
 def danger(w, h, opt, state):
+    """A square the piece would be attacked on: a red ring round its edge, dark
+    edged so that it shows on the red board too; the square stays readable."""
     im = D.canvas(w, h)
     d = ImageDraw.Draw(im)
-    d.rectangle((0, 0, w - 1, h - 1), fill=(230, 40, 40, 90))
-    r = w * 0.3
-    lw = max(3, int(w * 0.1))
-    d.line([(w / 2 - r, h / 2 - r), (w / 2 + r, h / 2 + r)], fill=(210, 20, 20, 230), width=lw)
-    d.line([(w / 2 - r, h / 2 + r), (w / 2 + r, h / 2 - r)], fill=(210, 20, 20, 230), width=lw)
-    d.rectangle((0, 0, w - 1, h - 1), outline=(210, 20, 20, 230), width=max(2, int(w * 0.04)))
-    return im
+    lw = max(3, int(w * 0.09))
+    edge = max(1, int(w * 0.025))
+    box = (w * 0.06, h * 0.06, w * 0.94, h * 0.94)
+    d.ellipse(box, outline=(70, 0, 0, 235), width=lw + 2 * edge)
+    inner = (box[0] + edge, box[1] + edge, box[2] - edge, box[3] - edge)
+    d.ellipse(inner, outline=(238, 36, 30, 245), width=lw)
+    # a faint wash inside the ring, light enough to leave the square's colour
+    wash = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(wash).ellipse(inner, fill=24)
+    red = Image.new("RGBA", (w, h), (238, 36, 30, 255))
+    under = D.canvas(w, h)
+    under.paste(red, (0, 0), wash)
+    return Image.alpha_composite(under, im)
 
 
 def ad_space(w, h, opt, state):
@@ -809,14 +817,14 @@ def shop_set(w, h, opt, state):
     """A shop card showing a set's white king and black queen on a cushion of its colours."""
     im = D.panel(w, h, seed=90 + opt["set"], radius=int(w * 0.1), border=max(4, int(w * 0.03)), shadow_on=False)
     s = opt["set"]
-    k = pieces.piece_image(s, 0, 0, s * 97)
-    q = pieces.piece_image(s, 1, 1, s * 97 + 1)
-    f = min(h * 0.78 / max(k.height, q.height), w * 0.44 / max(k.width, q.width, 1))
-    for img, x in ((k, 0.32), (q, 0.68)):
-        sm = img.resize((max(1, int(img.width * f)), max(1, int(img.height * f))), Image.LANCZOS)
-        bb = sm.getbbox() or (0, 0, sm.width, sm.height)
-        sm = sm.crop(bb)
-        im.alpha_composite(sm, (int(w * x - sm.width / 2), int(h * 0.88 - sm.height)))
+    # the figures drawn at the card's size, in the proportions they have on the board
+    f = min(h * 0.76 / pieces.KIND_HEIGHT["king"], w * 0.44 / pieces.KIND_WIDTH["king"])
+    for black, kind, x in ((0, 0, 0.32), (1, 1, 0.68)):
+        name = pieces.KINDS[kind]
+        fw = pieces.TILE if s == 3 else pieces.KIND_WIDTH[name]
+        fh = pieces.TILE if s == 3 else pieces.KIND_HEIGHT[name]
+        fig = pieces.figure(s, black, kind, max(1, int(fw * f)), max(1, int(fh * f)), s * 97 + black)
+        im.alpha_composite(fig, (int(w * x - fig.width / 2), int(h * 0.88 - fig.height)))
     return im
 
 

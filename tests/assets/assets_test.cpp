@@ -545,51 +545,210 @@ TEST(AssetLayout, ContainersHoldTheirContent) {
     EXPECT_LT(seam / help.h, 0.5);
 }
 
-// Each piece fills its texture rectangle and is centred in it, and its foot lies
-// in the lower half of its square, so that it stands centred on its square.
-TEST(AssetPieces, PiecesFillTheirRectangleCentred) {
-    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
-    for (int file = 1; file <= 16; ++file) {
-        for (int t = 1; t <= 6; ++t) {
-            const std::string name = "chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png";
-            SCOPED_TRACE(name);
-            const Pixels px = load(name);
-            ASSERT_GT(px.w, 0);
-            int x0 = px.w, x1 = -1, y0 = px.h, y1 = -1;
-            for (int y = 0; y < px.h; ++y)
-                for (int x = 0; x < px.w; ++x)
-                    if (px.at(x, y)[3] > 64) {
-                        x0 = std::min(x0, x);
-                        x1 = std::max(x1, x);
-                        y0 = std::min(y0, y);
-                        y1 = std::max(y1, y);
-                    }
-            ASSERT_GE(x1, 0) << "empty image";
-            EXPECT_GE(x1 - x0 + 1, px.w * 85 / 100);
-            EXPECT_GE(y1 - y0 + 1, px.h * 80 / 100);
-            EXPECT_LE(std::abs((x0 + x1 + 1) - px.w), 4) << "not centred";
-            EXPECT_LE(y0, 3) << "the piece must reach the top of its rectangle";
-            // the sprite is centred at y = Y above the row's line, whose square spans 230..304
-            const int set = (file - 1) / 2;
-            const double Y = set == 3 ? 265 : 290;
-            const double foot = Y + px.h / 2.0 - (y1 + 1);
-            // (the 77-point king tile of set 3 overhangs its 74-point square by 3.5)
-            EXPECT_GE(foot, 226.0) << "the piece stands below its square";
-            EXPECT_LE(foot, 267.0) << "the piece floats above the middle of its square";
+namespace {
+// sRGB to the relative luminance of accessibility guidelines (0 black .. 1 white).
+double relLum(const uint8_t* p) {
+    auto lin = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct PieceFile {
+    int set, file, kind;  // kind 0..5 king..pawn
+    std::string name;
+    bool black() const { return file % 2 == 0; }
+    double y() const { return set == 3 ? 265 : 290; }  // the sprite's centre above the row's line
+};
+std::vector<PieceFile> pieceFiles() {
+    std::vector<PieceFile> out;
+    for (int file = 1; file <= 16; ++file)
+        for (int t = 1; t <= 6; ++t)
+            out.push_back({(file - 1) / 2, file, t - 1, "chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png"});
+    return out;
+}
+struct Ink {
+    int x0, y0, x1, y1;  // inclusive, in image pixels
+};
+// Opaque, and at least r pixels from anything transparent.
+bool insideBy(const Pixels& px, int x, int y, int r) {
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (u < 0 || v < 0 || u >= px.w || v >= px.h || px.at(u, v)[3] < 128) return false;
         }
+    return true;
+}
+Ink inkBox(const Pixels& px) {
+    Ink b{px.w, px.h, -1, -1};
+    for (int y = 0; y < px.h; ++y)
+        for (int x = 0; x < px.w; ++x)
+            if (px.at(x, y)[3] > 64) {
+                b.x0 = std::min(b.x0, x);
+                b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+}  // namespace
+
+// A figure stands in its own square: centred, its foot low in the square, at
+// most 18 points into the square above (its rows span 74 points, 230..304),
+// and narrow enough to leave a gap to the figures in the next columns (73 apart).
+TEST(AssetPieces, FiguresKeepToTheirSquare) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    for (const PieceFile& f : pieceFiles()) {
+        SCOPED_TRACE(f.name);
+        const Pixels px = load(f.name);
+        ASSERT_GT(px.w, 0);
+        const Ink b = inkBox(px);
+        ASSERT_GE(b.x1, 0) << "empty image";
+        const double top = f.y() + px.h / 2.0 - b.y0, foot = f.y() + px.h / 2.0 - (b.y1 + 1);
+        EXPECT_LE(top, 304.0 + 18.0) << "overhangs the square above";
+        EXPECT_GE(foot, 226.0) << "the piece stands below its square";
+        EXPECT_LE(foot, 250.0) << "the piece floats above its square";
+        EXPECT_GE(top - foot, 45.0) << "too small to read";
+        EXPECT_LE(b.x1 - b.x0 + 1, 64) << "touches its neighbours";
+        EXPECT_GE(b.x1 - b.x0 + 1, 40) << "too narrow to read";
+        EXPECT_LE(std::abs((b.x0 + b.x1 + 1) - px.w), 3) << "not centred";
     }
 }
 
-// The two sides of every set are told apart at a glance: the light side is clearly lighter.
+// Every figure's rim (its outermost opaque pixels) contrasts at least 3 : 1
+// with both square colours of all six boards, for both sides: the contrast
+// accessibility guidelines ask of graphics, so every piece shows on every square.
+TEST(AssetPieces, RimsContrastWithBothSquaresOfEveryBoard) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    // each board's two square colours: the mean colour inside its 32 squares of each
+    double square[6][2];
+    for (int b = 0; b < 6; ++b) {
+        const Pixels px = load("board/board" + std::to_string(b + 1) + ".png");
+        ASSERT_GT(px.w, 0);
+        double sum[2][3] = {};
+        long n[2] = {};
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const int x0 = int(std::lround(px.w / 2.0 - 291 + 73 * c)), y0 = int(std::lround(px.h / 2.0 - 316 + 74 * r));
+                for (int y = y0 + 4; y < y0 + 70; ++y)
+                    for (int x = x0 + 4; x < x0 + 69; ++x, ++n[(r + c) % 2])
+                        for (int k = 0; k < 3; ++k) sum[(r + c) % 2][k] += px.at(x, y)[k];
+            }
+        for (int dark = 0; dark < 2; ++dark) {
+            const uint8_t mean[3] = {uint8_t(sum[dark][0] / n[dark]), uint8_t(sum[dark][1] / n[dark]),
+                                     uint8_t(sum[dark][2] / n[dark])};
+            square[b][dark] = relLum(mean);
+        }
+    }
+    for (const PieceFile& f : pieceFiles()) {
+        SCOPED_TRACE(f.name);
+        const Pixels px = load(f.name);
+        ASSERT_GT(px.w, 0);
+        auto clear = [&](int x, int y) { return x < 0 || y < 0 || x >= px.w || y >= px.h || px.at(x, y)[3] < 128; };
+        std::vector<double> rim;
+        for (int y = 0; y < px.h; ++y)
+            for (int x = 0; x < px.w; ++x) {
+                if (px.at(x, y)[3] < 250) continue;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) edge = edge || clear(x + dx, y + dy);
+                if (edge) rim.push_back(relLum(px.at(x, y)));
+            }
+        ASSERT_GT(rim.size(), 60u);
+        for (int b = 0; b < 6; ++b)
+            for (int dark = 0; dark < 2; ++dark) {
+                const auto low = std::count_if(rim.begin(), rim.end(), [&](double l) { return contrast(l, square[b][dark]) < 3.0; });
+                // a stray pixel or two where the outline meets a sharp corner
+                EXPECT_LE(double(low) / rim.size(), 0.03)
+                    << "board " << b + 1 << (dark ? " dark" : " light") << " square: " << low << " of " << rim.size()
+                    << " rim pixels below 3 : 1";
+            }
+    }
+}
+
+// Within a set and side no two kinds share an outline: laid on their square,
+// the two figures differ over at least an eighth of what they cover together.
+// The wooden tiles are one shape, read by the sign burnt into each: there the
+// signs are compared.
+TEST(AssetPieces, TheSixKindsDifferInOutline) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    const int W = 100, H = 170;  // a canvas round the sprite's centre
+    for (int file = 1; file <= 16; ++file) {
+        const int set = (file - 1) / 2;
+        std::vector<std::vector<bool>> masks;
+        for (int t = 1; t <= 6; ++t) {
+            const Pixels px = load("chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png");
+            ASSERT_GT(px.w, 0);
+            std::vector<double> lums;
+            for (int y = 0; y < px.h; ++y)
+                for (int x = 0; x < px.w; ++x)
+                    if (px.at(x, y)[3] > 200) lums.push_back(px.lum(x, y));
+            std::nth_element(lums.begin(), lums.begin() + lums.size() / 2, lums.end());
+            const double face = lums.empty() ? 0 : lums[lums.size() / 2];
+            std::vector<bool> m(W * H, false);
+            for (int y = 0; y < px.h; ++y)
+                for (int x = 0; x < px.w; ++x) {
+                    const bool in = set == 3 ? insideBy(px, x, y, 7) && std::abs(px.lum(x, y) - face) > 70
+                                             : px.at(x, y)[3] > 128;
+                    const int cx = x - px.w / 2 + W / 2, cy = y - px.h / 2 + H / 2;
+                    if (in && cx >= 0 && cy >= 0 && cx < W && cy < H) m[cy * W + cx] = true;
+                }
+            masks.push_back(m);
+        }
+        static const char* kinds[] = {"king", "queen", "rook", "bishop", "knight", "pawn"};
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b) {
+                long both = 0, either = 0;
+                for (int i = 0; i < W * H; ++i) {
+                    both += masks[a][i] && masks[b][i];
+                    either += masks[a][i] || masks[b][i];
+                }
+                ASSERT_GT(either, 0);
+                EXPECT_GE(double(either - both) / either, 1.0 / 8) << double(either - both) / either
+                    << "chess set " << set << (file % 2 ? " white " : " black ") << kinds[a] << " and " << kinds[b];
+            }
+    }
+}
+
+// The danger marker warns without hiding the square: a ring round the edge,
+// the middle nearly clear.
+TEST(AssetPieces, TheDangerMarkerIsARingThatLeavesTheSquareReadable) {
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    const Pixels px = load("game/die.png");
+    ASSERT_EQ(px.w, 70);
+    double middle = 0, ring = 0, red = 0;
+    int nMiddle = 0, nRing = 0;
+    for (int y = 0; y < px.h; ++y)
+        for (int x = 0; x < px.w; ++x) {
+            const double r = std::hypot(x + 0.5 - 35, y + 0.5 - 35);
+            const uint8_t* p = px.at(x, y);
+            if (r < 20) {
+                middle += p[3];
+                ++nMiddle;
+            } else if (r > 26 && r < 30) {
+                ring += p[3];
+                red += p[0] > 2 * p[1] && p[0] > 150 ? 1 : 0;
+                ++nRing;
+            }
+        }
+    EXPECT_LT(middle / nMiddle, 40.0) << "the middle of the square is covered";
+    EXPECT_GT(ring / nRing, 200.0) << "no ring round the edge";
+    EXPECT_GT(red / nRing, 0.5) << "the ring is not red";
+}
+
+// The two sides of every set are told apart at a glance: the light side is
+// clearly lighter (inside the rim, which is near black on both).
 TEST(AssetPieces, LightSideIsClearlyLighterInEverySet) {
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
-    auto meanLum = [](int file) {
+    auto meanLum = [&](int file) {
         double sum = 0, n = 0;
         for (int t = 1; t <= 6; ++t) {
             const Pixels px = load("chessman/" + std::to_string(file) + "_" + std::to_string(t) + ".png");
             for (int y = 0; y < px.h; ++y)
                 for (int x = 0; x < px.w; ++x)
-                    if (px.at(x, y)[3] > 200) {
+                    if (px.at(x, y)[3] > 200 && insideBy(px, x, y, 3)) {
                         sum += px.lum(x, y);
                         n += 1;
                     }
