@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
+#include "engine/position.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/tags.h"
@@ -273,5 +274,15 @@ void registerMatchDriverHooks() {
     const int want = std::atoi(args[0].c_str());
     if (R_GN >= want) return "";
     return "the record holds " + std::to_string(R_GN) + " moves, fewer than " + args[0];
+  });
+  // expect-position PLACEMENT: the pieces stand as the first field of a FEN
+  // says (white's side at the bottom of the text, whatever the screen shows).
+  vp::driver::registerCommand("expect-position", [](const std::vector<std::string>& args) -> std::string {
+    if (args.size() != 1) return "expect-position needs the placement field of a FEN";
+    if (ChessGame::computerThinking()) return "expect-position: the computer is thinking";
+    const std::string fen = to_fen(mChess, kWhite);
+    const std::string placement = fen.substr(0, fen.find(' '));
+    if (placement == args[0]) return "";
+    return "expect-position: the board is " + placement + ", not " + args[0];
   });
 }

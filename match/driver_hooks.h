@@ -5,6 +5,7 @@
 // "think" (frames at the window's pace until the computer's move is taken,
 // failing if one of them lasted longer than a frame interval) and
 // "random-seed N" (the random choices as if the clock stood at N) and
-// "expect-record N" (the move record holds at least N moves). Once the game
+// "expect-record N" (the move record holds at least N moves) and
+// "expect-position PLACEMENT" (the pieces stand as the FEN field says). Once the game
 // is over, "play-move" and "think" do nothing.
 void registerMatchDriverHooks();

@@ -1,5 +1,6 @@
 #include "platform/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -200,12 +201,33 @@ bool Driver::dump(const std::string& file) const {
     std::ofstream f(file, std::ios::binary);
     if (!f) return false;
     f << dump();
-    return bool(f);
+    // A full disk shows only when the buffer goes out.
+    f.close();
+    return !f.fail();
 }
+
+namespace {
+// The image writer does not report a write that fails once its buffer goes
+// out, so the file is read back: a whole PNG ends with its IEND chunk.
+bool holdsWholePng(const std::string& file) {
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    static const char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < std::streamoff(sizeof kSignature + sizeof kEnd)) return false;
+    char head[8], tail[12];
+    in.seekg(0);
+    in.read(head, sizeof head);
+    in.seekg(size - std::streamoff(sizeof tail));
+    in.read(tail, sizeof tail);
+    return bool(in) && std::equal(head, head + 8, kSignature) && std::equal(tail, tail + 12, kEnd);
+}
+} // namespace
 
 bool Driver::screenshot(const std::string& file) {
     View* v = Director::getInstance()->getView();
-    return v && v->saveScreenshot(file);
+    return v && v->saveScreenshot(file) && holdsWholePng(file);
 }
 
 Node* Driver::findByTagPath(const std::string& path) const {
@@ -267,6 +289,8 @@ std::string Driver::run(const driver::ScriptLine& l) {
     } else if (cmd == "quit") {
         quit_ = true;
         Director::getInstance()->purge();
+    } else if (cmd == "repeat" || cmd == "end") {
+        return cmd + ": only in a script file";
     } else if (auto it = hooks().commands.find(cmd); it != hooks().commands.end()) {
         return it->second(a);
     } else if (cmd == "host") {
@@ -294,10 +318,34 @@ int Driver::runScript(const std::string& file, std::string* error) {
         if (error) *error = file + ": " + msg;
         return 2;
     }
-    for (const driver::ScriptLine& line : lines) {
+    struct Pass {
+        std::size_t repeat;  // index of the repeat line
+        long left, done;
+    };
+    std::vector<Pass> loops;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const driver::ScriptLine& line = lines[i];
+        if (line.name == "repeat") {
+            if (line.count == 0) i = line.match;  // past its end
+            else loops.push_back({i, line.count, 0});
+            continue;
+        }
+        if (line.name == "end") {
+            Pass& p = loops.back();
+            ++p.done;
+            if (--p.left > 0) i = p.repeat;  // the body again
+            else loops.pop_back();
+            continue;
+        }
         msg = run(line);
         if (!msg.empty()) {
-            if (error) *error = file + ": line " + std::to_string(line.number) + ": " + msg;
+            if (error) {
+                *error = file + ": line " + std::to_string(line.number);
+                if (!loops.empty())
+                    *error += " (pass " + std::to_string(loops.back().done + 1) + " of the repeat at line " +
+                              std::to_string(lines[loops.back().repeat].number) + ")";
+                *error += ": " + msg;
+            }
             return 2;
         }
         if (quit_) break;

@@ -73,6 +73,14 @@ std::string readScriptLine(const std::string& raw, ScriptLine* out) {
         if (!want(1)) return "scene needs NAME";
     } else if (cmd == "dump" || cmd == "screenshot") {
         if (!want(1)) return cmd + " needs FILE";
+    } else if (cmd == "repeat") {
+        char* end = nullptr;
+        const long n = want(1) ? std::strtol(t[1].c_str(), &end, 10) : -1;
+        if (!want(1) || *end != '\0' || n < 0 || n > kMaxRepeat)
+            return "repeat needs COUNT (0.." + std::to_string(kMaxRepeat) + ")";
+        out->count = n;
+    } else if (cmd == "end") {
+        if (!want(0)) return "end takes no argument";
     }
     // Any other word may be a command the game registers: known when it runs.
     return "";
@@ -80,6 +88,7 @@ std::string readScriptLine(const std::string& raw, ScriptLine* out) {
 
 std::string readScript(const std::string& text, std::vector<ScriptLine>* out) {
     out->clear();
+    std::vector<std::size_t> open;  // repeats waiting for their end
     std::size_t start = 0;
     for (int number = 1; start <= text.size(); ++number) {
         std::size_t end = text.find('\n', start);
@@ -88,9 +97,18 @@ std::string readScript(const std::string& text, std::vector<ScriptLine>* out) {
         if (std::string msg = readScriptLine(text.substr(start, end - start), &line); !msg.empty())
             return "line " + std::to_string(number) + ": " + msg;
         line.number = number;
+        if (line.name == "repeat") open.push_back(out->size());
+        if (line.name == "end") {
+            if (open.empty()) return "line " + std::to_string(number) + ": end without a repeat";
+            line.match = open.back();
+            (*out)[open.back()].match = out->size();
+            open.pop_back();
+        }
         if (!line.name.empty()) out->push_back(std::move(line));
         start = end + 1;
     }
+    if (!open.empty())
+        return "line " + std::to_string((*out)[open.back()].number) + ": repeat without its end";
     return "";
 }
 

@@ -1,7 +1,9 @@
 // The driver's script language read into commands, apart from running them:
 // one command per line, words separated by blanks, '#' at the start of a
-// word begins a comment.
+// word begins a comment. `repeat N` ... `end` runs the lines between N times
+// (0..100000; blocks nest).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,16 @@ struct ScriptLine {
     std::vector<std::string> args;
     std::string text;                 // key: the text after the command word
     float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
+    long count = 0;                   // repeat
+    // repeat: index of its `end` in the script's commands; end: of its repeat.
+    std::size_t match = 0;
 };
+inline constexpr long kMaxRepeat = 100000;
 // "" when the line reads, else the message.
 std::string readScriptLine(const std::string& line, ScriptLine* out);
 // The commands of a whole script, blank and comment lines left out; "" or
-// "line N: message" for the first line that does not read.
+// "line N: message" for the first line that does not read or a repeat
+// without its end (and an end without its repeat).
 std::string readScript(const std::string& text, std::vector<ScriptLine>* out);
 
 } // namespace vp::driver
