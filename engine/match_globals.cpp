@@ -1,7 +1,7 @@
 #include "engine/mchess.h"
 
-int m_uStone = 0;
-int m_eStone = 6;
+int m_uStone = kWhite;
+int m_eStone = kBlack;
 int m_nFirst = 1;
 int m_curturn = 1;
 unsigned char m_bPtop = 0;
