@@ -696,6 +696,19 @@ TEST_F(MenuTest, ScreenshotsOfTheResultInEnglishAndKorean) {
       driver_->frame();
     }
   }
+  // The online question, and a refusal in Japanese.
+  m_nCountry = 1;
+  m_nSelectedMenu = 0;
+  start()->setResult(1);
+  shot("result-online-ko");
+  Director::getInstance()->replaceScene(Scene::create());
+  driver_->frame();
+  m_nSelectedMenu = 3;
+  m_nCountry = 2;
+  start()->setNotPopup(0);
+  shot("refusal-ja");
+  Director::getInstance()->replaceScene(Scene::create());
+  driver_->frame();
   m_nCountry = 1;
   m_nRing = 3000;
   ChessGame* g = start();
