@@ -26,7 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   int last = 0;
-  for (const auto& l : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto& l = lines[i];
+    // Every repeat and its end name each other, in order.
+    if (l.name == "repeat") {
+      FUZZ_CHECK(l.match > i && l.match < lines.size() && lines[l.match].name == "end" && lines[l.match].match == i);
+      FUZZ_CHECK(l.count >= 0 && l.count <= vp::driver::kMaxRepeat);
+    }
+    if (l.name == "end") FUZZ_CHECK(l.match < i && lines[l.match].name == "repeat" && lines[l.match].match == i);
     FUZZ_CHECK(!l.name.empty() && l.name[0] != '#');
     FUZZ_CHECK(l.number > last);
     last = l.number;
