@@ -46,6 +46,9 @@ void ChessGame::setResult(int result) {
   m_bPopup = 1;
   m_nResultTicks = 0;
   ++m_nGameCount;
+  // Time can run out with the items open: a finished game can no longer be
+  // undone or restarted.
+  removeChildByTag(kTagItems);
 
   // A second result (an online end arriving over the first) replaces it.
   removeChildByTag(kTagResult);

@@ -393,6 +393,23 @@ TEST_F(MenuTest, ExtraTimeAddsThreeMinutesAndInVsModeChangesNothingVisible) {
   EXPECT_EQ(g->m_pSecondLabel->getString(), seconds);
 }
 
+TEST_F(MenuTest, RunningOutOfTimeWithTheItemsOpenClosesThem) {
+  m_nRing = 5000;
+  ChessGame* g = start();
+  move("e2", "e4");
+  ASSERT_TRUE(driver_->waitComputer());
+  m_nGameTime = 0;
+  m_nGameSecondTime = 2;
+  tapItems();
+  ASSERT_NE(g->getChildByTag(kTagItems), nullptr);
+  driver_->wait(4.5);  // two ticks to zero, two seconds of the notice
+  ASSERT_NE(g->getChildByTag(kTagResult), nullptr);
+  EXPECT_EQ(g->getChildByTag(kTagItems), nullptr);
+  driver_->tap(-220, -338);  // where undo was
+  EXPECT_EQ(m_nRing, 5000);
+  EXPECT_EQ(R_GN, 2);
+}
+
 TEST_F(MenuTest, BackClosesTheMenuOrTheItemsAndOtherwiseOpensTheMenu) {
   ChessGame* g = start();
   driver_->back();
