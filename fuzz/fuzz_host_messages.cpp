@@ -1,0 +1,243 @@
+// Any sequence of host callbacks, taps, Back, frames and trips to the
+// background, delivered to a live title or a live match of any mode (online
+// as white or black, tournament, VS, practice). The game never crashes, its
+// boards always hold two kings and pieces only, and its record stays within
+// bounds.
+//
+// Input: byte 0 picks the screen; then operations, one byte each followed by
+// their arguments (missing bytes read as zero).
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "bridge/host_callbacks.h"
+#include "core/clock.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "core/scenes.h"
+#include "app/registry.h"
+#include "engine/codes.h"
+#include "engine/mchess.h"
+#include "match/chess_game.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
+#include "records/gibo.h"
+
+#define FUZZ_CHECK(cond)                                     \
+  do {                                                       \
+    if (!(cond)) {                                           \
+      std::fprintf(stderr, "invariant failed: %s\n", #cond); \
+      std::abort();                                          \
+    }                                                        \
+  } while (0)
+
+namespace {
+
+// The game's files go to one folder in memory (TMPDIR, as scripts/fuzz.sh
+// sets it), removed when the process ends.
+// A plain buffer, so that it outlives the exit handler that removes it.
+char g_folder[4096];
+
+const char* dataFolder() {
+  if (!g_folder[0]) {
+    const char* base = std::getenv("TMPDIR");
+    std::snprintf(g_folder, sizeof g_folder, "%s/vellumor-fuzz-host-XXXXXX", base && *base ? base : "/tmp");
+    if (!mkdtemp(g_folder)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_folder, ec);
+    });
+  }
+  return g_folder;
+}
+
+std::tm fixedEvening() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 24;
+  t.tm_hour = 20;
+  return t;
+}
+
+struct Input {
+  const uint8_t* data;
+  size_t size, at = 0;
+  bool done() const { return at >= size; }
+  uint8_t byte() { return at < size ? data[at++] : 0; }
+  int32_t int32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
+    return static_cast<int32_t>(v);
+  }
+};
+
+// The computer's search runs on the match's worker in real time: waiting for
+// it after each step keeps a run the same from one execution to the next.
+void letTheComputerFinish() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ChessGame::workerBusy()) {
+    FUZZ_CHECK(std::chrono::steady_clock::now() < limit);
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
+bool matchShowing() {
+  vp::Scene* s = vp::Director::getInstance()->getRunningScene();
+  if (!s) return false;
+  for (vp::Node* n : s->getChildren())
+    if (dynamic_cast<ChessGame*>(n)) return true;
+  return false;
+}
+
+void checkBoards() {
+  FUZZ_CHECK(R_GN >= 0 && R_GN <= kGiboMaxMoves);
+  if (!matchShowing()) return;
+  int kings[2] = {0, 0};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const MStone& s = MChess::m_dpan[y][x];
+      FUZZ_CHECK((s.m_nType == kEmpty && s.m_nColor == kEmpty) ||
+                 (is_piece(s.m_nType) && s.m_nColor == colour_of(s.m_nType)));
+      if (is_piece(s.m_nType) && kind_of(s.m_nType) == kKing) ++kings[s.m_nColor == kBlack];
+    }
+  FUZZ_CHECK(kings[0] == 1 && kings[1] == 1);
+}
+
+const char kKinds[] = {'g', 'c', 'w', 'b', 's', 'm', 'p', 'o', 'd', 'e'};
+
+// One operation; false once the input is used up.
+bool step(Input& in, vp::Driver& driver) {
+  if (in.done()) return false;
+  const uint8_t op = in.byte();
+  switch (op % 16) {
+    case 0: {  // a message of any length and bytes
+      signed char msg[32];
+      const size_t n = in.byte() % sizeof msg;
+      for (size_t i = 0; i < n; ++i) msg[i] = static_cast<signed char>(in.byte());
+      doneGooPlayMessage(n ? msg : nullptr, n);
+      break;
+    }
+    case 1: {  // a message of a kind the game knows, any arguments
+      signed char msg[kHostMessageSize] = {};
+      msg[0] = kKinds[in.byte() % sizeof kKinds];
+      for (int i = 1; i <= 4; ++i) msg[i] = static_cast<signed char>(in.byte());
+      doneGooPlayMessage(msg, sizeof msg);
+      break;
+    }
+    case 2: {  // an opponent's move on the board, or a passed turn
+      signed char msg[kHostMessageSize] = {'m'};
+      const uint8_t b = in.byte();
+      msg[1] = static_cast<signed char>(b == 0xff ? 10 : b % 8);
+      for (int i = 2; i <= 4; ++i) msg[i] = static_cast<signed char>(in.byte() % 8);
+      doneGooPlayMessage(msg, sizeof msg);
+      break;
+    }
+    case 3: {
+      signed char msg[4];
+      const size_t n = in.byte() % 5;
+      for (size_t i = 0; i < n; ++i) msg[i] = static_cast<signed char>(in.byte());
+      doneGooPlayOtherScore(n ? msg : nullptr, n);
+      break;
+    }
+    case 4: {
+      const int32_t wins = in.int32();
+      doneGooPlayWinLose(wins, in.int32());
+      break;
+    }
+    case 5: doneCountryCode(in.int32()); break;
+    case 6: doneLanguageCode(in.int32()); break;
+    case 7: doneMiddleAdLoc(in.int32()); break;
+    case 8: doneFreeCharge(in.int32()); break;
+    case 9: doneGamePause(); break;
+    case 10: driver.wait(0.05 * (1 + in.byte() % 32)); break;
+    case 11: {  // a tap anywhere on the screen
+      const float x = (static_cast<int>(in.byte()) - 128) * 2.5f;
+      driver.tap(x, (static_cast<int>(in.byte()) - 128) * 3.75f);
+      break;
+    }
+    case 12: {  // a tap on a square of the board
+      const uint8_t b = in.byte();
+      driver.tap(-255.0f + 73.0f * (b % 8), 267.0f - 74.0f * ((b / 8) % 8));
+      break;
+    }
+    case 13: driver.back(); break;
+    case 14:
+      driver.background();
+      driver.wait(0.05 * (in.byte() % 8));
+      driver.foreground();
+      break;
+    default: driver.frame(); break;
+  }
+  letTheComputerFinish();
+  checkBoards();
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool once = [] {
+    setLocalTimeSource(fixedEvening);
+    rnd_set_clock([] { return std::time_t(1000); });
+    return true;
+  }();
+  (void)once;
+
+  Input in{data, size};
+  initGlobals();
+  setWritablePath(std::string(dataFolder()) + "/");
+  rnd_set_clock([] { return std::time_t(1000); });
+  m_nMyChar = 1;
+  m_nEnemyChar = 2;
+  m_bVib = 1;
+  ex_bInitGame = 1;
+  // Games against the computer at its quickest, so that a run spends its
+  // time on messages rather than on the search.
+  m_nPracticeDiff = 0;
+  // One driver for the whole run, so that the textures it has loaded stay
+  // cached; it goes before the caches it empties, at the exit.
+  static vp::Driver* driver = nullptr;
+  if (!driver) driver = new vp::Driver();
+  registerGameScenes();
+  vp::FileUtils::getInstance()->clearMissingFiles();
+  vp::Audio::getInstance()->clearLog();
+
+  const uint8_t screen = in.byte() % 6;
+  if (screen == 0) {
+    vp::Director::getInstance()->replaceScene(createSceneById(SceneId::Title));
+  } else {
+    static const int kMode[] = {0, 0, 0, 1, 2, 3};
+    m_nSelectedMenu = kMode[screen];
+    ex_nMyPiece = screen == 2 ? kBlack : kWhite;
+    m_nSelectedStone = in.byte() % 2;
+    vp::Director::getInstance()->replaceScene(createSceneById(SceneId::ChessGame));
+  }
+  driver->frame();
+  letTheComputerFinish();
+  checkBoards();
+  for (int steps = 0; steps < 400 && step(in, *driver); ++steps) {
+  }
+  // Leaving: the scene's destructor joins the worker.
+  vp::Director::getInstance()->replaceScene(vp::Scene::create());
+  driver->frame();
+  FUZZ_CHECK(!matchShowing() && !ChessGame::workerBusy());
+  static const bool cleanUp = [] {
+    return std::atexit([] {
+      delete driver;
+      driver = nullptr;
+    }) == 0;
+  }();
+  (void)cleanUp;
+  return 0;
+}
