@@ -106,6 +106,7 @@ TEST_F(LifecycleTest, LogoShowsWhiteAndTheLogoAndCountsItsTicks) {
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     auto* logo = dynamic_cast<Logo*>(vp::Director::getInstance()->getRunningScene()->getChildren().at(0));
     ASSERT_NE(logo, nullptr);
+    logo->retain();  // at 3 s the title replaces it, and the count is read after that
     EXPECT_EQ(mWinSize, vp::Size(640, 960));
     EXPECT_EQ(origin, vp::Vec2(0, 0));
     const std::string dump = driver->dump();
@@ -123,6 +124,7 @@ TEST_F(LifecycleTest, LogoShowsWhiteAndTheLogoAndCountsItsTicks) {
     EXPECT_EQ(logo->count, 1);
     driver->wait(2.0);
     EXPECT_EQ(logo->count, 3);
+    logo->release();
     const std::string shot = (dir / "logo.png").string();
     ASSERT_TRUE(driver->screenshot(shot));
     fs::create_directories(VELLUMOR_BINARY_DIR "/shots");
