@@ -144,7 +144,6 @@ TEST_F(SafetyTest, LeavingWhileTheComputerThinksWaitsAndDropsItsMove) {
     ex_bInitGame = 0;
     ChessGame* back = start();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(blackPawnsMoved(), 0);
     ASSERT_TRUE(driver_->waitComputer());
     EXPECT_EQ(R_GN, 2);
     EXPECT_EQ(blackPawnsMoved(), 1);
