@@ -43,6 +43,7 @@ class StateTest : public ::testing::Test {
   }
   void TearDown() override {
     setSaveStepHook(nullptr);
+    forgetHeldFiles();
     setLocalTimeSource(nullptr);
     setWritablePath("");
     initGlobals();
@@ -51,6 +52,7 @@ class StateTest : public ::testing::Test {
 
   // A new process starting the game: static start values, then the launch.
   void freshStart() {
+    forgetHeldFiles();
     initGlobals();
     launchDataSteps(dir_);
   }
