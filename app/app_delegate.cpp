@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/launch.h"
@@ -26,6 +27,22 @@ void AppDelegate::initContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // The player's folder: made when missing; when it cannot be made the
+    // game runs on its defaults and saves nothing. A second game on the same
+    // folder does not start at all.
+    vp::FileUtils* files = vp::FileUtils::getInstance();
+    const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
+    dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
+    if (dataDir_.empty()) std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
+    setWritablePath(dataDir_);
+    if (lockWritableFolder() == FolderLock::Busy) {
+        std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n",
+                     dataDir_.c_str());
+        setWritablePath("");
+        folderBusy_ = true;
+        return false;
+    }
+
     vp::Director* director = vp::Director::getInstance();
     if (!director->getView()) {
         initContextAttrs();
@@ -37,13 +54,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
-    // The player's folder: made when missing; when it cannot be made the
-    // game runs on its defaults and saves nothing.
-    vp::FileUtils* files = vp::FileUtils::getInstance();
-    const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
-    dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
-    if (dataDir_.empty()) std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
-    setWritablePath(dataDir_);
+    // Host callbacks from here on wait for the loop's thread.
+    markGameThread();
+    director->setFrameStartHook(runHandedOverWork);
     launchDataSteps();
 
     registerGameScenes();

@@ -18,7 +18,10 @@ public:
 
     // The folder the launch used for the player's files ("" when none could be made).
     const std::string& dataDir() const { return dataDir_; }
+    // The launch stopped because another game holds the folder.
+    bool folderBusy() const { return folderBusy_; }
 
 private:
     std::string dataDir_;
+    bool folderBusy_ = false;
 };

@@ -38,7 +38,7 @@ int runGameFromHost(const std::vector<std::string>& args) {
     {
         AppDelegate app(dataDir);
         if (!app.applicationDidFinishLaunching()) {
-            std::fprintf(stderr, "vellumor: cannot open the game's window (is there a display?)\n");
+            if (!app.folderBusy()) std::fprintf(stderr, "vellumor: cannot open the game's window (is there a display?)\n");
             return 1;
         }
         status = vp::runWindowLoop(app);

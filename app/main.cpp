@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             }
         } else {
             if (!app.applicationDidFinishLaunching()) {
-                std::fprintf(stderr, "vellumor: cannot start without a display (try --headless)\n");
+                if (!app.folderBusy()) std::fprintf(stderr, "vellumor: cannot start without a display (try --headless)\n");
                 return 1;
             }
             status = vp::runWindowLoop(app);
