@@ -52,7 +52,10 @@ void launchDataSteps() {
   // interrupted save can go.
   for (const std::string* p : {&g_strChessData, &g_strDayTime, &g_strUsername, &g_strGiboInfoData})
     removeStaleTempFiles(*p);
-  for (const std::string& p : g_strGiboData) removeStaleTempFiles(p);
+  for (const std::string& p : g_strGiboData) {
+    removeStaleTempFiles(p);
+    if (!p.empty()) removeStaleTempFiles(p + ".next");  // a record's staged moves
+  }
   const int more = m_cMoreGame + 1;
   m_cMoreGame = static_cast<signed char>(more > 4 ? 5 : more);
   saveData();

@@ -1,5 +1,8 @@
 #include <cstring>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "records/gibo.h"
 #include "state_fixture.h"
 
@@ -62,7 +65,8 @@ TEST_F(GiboTest, TenMoveGameSavedIntoSlotTwoAndReadBack) {
   const Bytes info = readFile("giboinfo.dat");
   ASSERT_EQ(info.size(), 48u);
   EXPECT_EQ(Bytes(info.begin() + 8, info.begin() + 12), (Bytes{3, 7, 14, 5}));
-  EXPECT_EQ(Bytes(info.begin() + 32, info.begin() + 36), (Bytes{0, 6, 12, 9}));
+  EXPECT_EQ(Bytes(info.begin() + 33, info.begin() + 36), (Bytes{6, 12, 9}));
+  EXPECT_NE(info[32], 0);  // names the moves it goes with
   EXPECT_EQ(info[0], 0);  // other slots stay empty
 
   signed char gx[kGiboMaxMoves], gy[kGiboMaxMoves], gs[kGiboMaxMoves];
@@ -187,7 +191,7 @@ TEST_F(GiboTest, CorruptRecordIsRefusedWhole) {
 TEST_F(GiboTest, DamagedSlotDescriptionsStayUsable) {
   Bytes b(48, 0);
   const unsigned char info[6][4] = {{0, 6, 20, 16}, {0, 0, 30, 1}, {0, 6, 31, 0},
-                                    {0, 0, 21, 17}, {0, 6, 29, 255}, {9, 200, 255, 100}};
+                                    {0, 0, 21, 17}, {0, 6, 29, 255}, {0, 200, 255, 100}};
   for (int s = 0; s < 6; ++s) {
     b[4 * s] = static_cast<unsigned char>(s + 1);  // month
     for (int k = 0; k < 4; ++k) b[24 + 4 * s + k] = info[s][k];
@@ -212,6 +216,109 @@ TEST_F(GiboTest, MissingFilesLeaveEmptySlotsAndWritersNeedPaths) {
   EXPECT_EQ(rms_savegiboinfo(), 0);
   EXPECT_EQ(rms_savegibo(0), 0);
   EXPECT_TRUE(listFolder().empty());
+}
+
+}  // namespace
+
+namespace {
+
+int g_stepsLeft = 0;
+// Dies at the given step of the saves, as a killed process would.
+bool dieAtStep(const std::string&, SaveStep) {
+  if (g_stepsLeft-- == 0) std::_Exit(0);
+  return true;
+}
+bool diskFull(const std::string&, SaveStep step) { return step != SaveStep::WriteData; }
+
+// A game saved over another one, the process killed at every step of the
+// save: the slot then holds the old game with its description or the new
+// one with its own, and start-up leaves no staged or temporary file.
+TEST_F(GiboTest, KilledSaveNeverPairsADescriptionWithAnotherGame) {
+  ASSERT_TRUE(addGiboMove(6, 4, 4, 4, 12));
+  ASSERT_TRUE(addGiboMove(1, 4, 3, 4, 12));
+  m_nGiboTournament = 5;
+  setFakeDate(2026, 3, 7, 10, 0);
+  set_gibo(2);
+  const Bytes oldRecord = readFile("gthr.dat"), oldInfo = readFile("giboinfo.dat");
+
+  bool sawOld = false, sawNew = false;
+  for (int step = 0; step < 12; ++step) {
+    SCOPED_TRACE(step);
+    writeFile("gthr.dat", oldRecord);
+    writeFile("giboinfo.dat", oldInfo);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      R_GN = 2;  // the old game's two moves, ten more
+      recordTenMoves();
+      m_nGiboTournament = 30;
+      setFakeDate(2026, 3, 8, 11, 30);
+      g_stepsLeft = step;
+      setSaveStepHook(&dieAtStep);
+      set_gibo(2);
+      std::_Exit(1);  // the save ran to its end before the step came
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    freshStart();
+    ASSERT_EQ(rms_loadgibo(2), 1);
+    if (RGIBO_NAME[8] == 3 && RGIBO_NAME[9] == 7) {
+      sawOld = true;
+      EXPECT_EQ(RGIBO_INFO[10], 5);
+      EXPECT_EQ(R_GN, 2);
+    } else {
+      sawNew = true;
+      EXPECT_EQ(Bytes(RGIBO_NAME + 8, RGIBO_NAME + 12), (Bytes{3, 8, 11, 30}));
+      EXPECT_EQ(RGIBO_INFO[10], 30);
+      EXPECT_EQ(R_GN, 12);
+    }
+    EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "daytime.dat", "giboinfo.dat", "gthr.dat"}));
+    if (WEXITSTATUS(status) == 1) break;  // every step has been cut
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+}
+
+TEST_F(GiboTest, MovesOfAnotherGameAreNotShownUnderADescription) {
+  recordTenMoves();
+  set_gibo(0);
+  R_GN = 3;
+  set_gibo(1);
+  // Slot 1's file replaced by slot 0's: same layout, other game.
+  writeFile("gtwo.dat", readFile("gone.dat"));
+  freshStart();
+  EXPECT_NE(RGIBO_NAME[0], 0);
+  EXPECT_EQ(RGIBO_NAME[4], 0);  // shown empty
+  EXPECT_EQ(rms_loadgibo(0), 1);
+  EXPECT_EQ(R_GN, 10);
+  // Its file is left as it was.
+  EXPECT_EQ(readFile("gtwo.dat"), readFile("gone.dat"));
+
+  // Descriptions from before the check (first byte 0) load as they are.
+  Bytes info(48, 0);
+  info[4] = 5;
+  info[24 + 4 + 2] = 31;
+  writeFile("giboinfo.dat", info);
+  freshStart();
+  EXPECT_EQ(RGIBO_NAME[4], 5);
+  EXPECT_EQ(rms_loadgibo(1), 1);
+  EXPECT_EQ(R_GN, 10);
+}
+
+TEST_F(GiboTest, SaveThatCannotBeWrittenKeepsTheSlotAsItWas) {
+  recordTenMoves();
+  set_gibo(3);
+  const Bytes record = readFile("gfor.dat"), info = readFile("giboinfo.dat");
+  const Bytes name(RGIBO_NAME + 12, RGIBO_NAME + 16);
+  R_GN = 4;
+  setFakeDate(2026, 4, 1, 9, 9);
+  setSaveStepHook(&diskFull);
+  set_gibo(3);
+  setSaveStepHook(nullptr);
+  EXPECT_EQ(Bytes(RGIBO_NAME + 12, RGIBO_NAME + 16), name);  // still names the saved game
+  EXPECT_EQ(readFile("gfor.dat"), record);
+  EXPECT_EQ(readFile("giboinfo.dat"), info);
+  EXPECT_EQ(listFolder(), (std::vector<std::string>{"gfor.dat", "giboinfo.dat"}));
 }
 
 }  // namespace
