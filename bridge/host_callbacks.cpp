@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "bridge/game_thread.h"
 #include "core/globals.h"
 #include "core/savedata.h"
 #include "platform/notification.h"
@@ -43,22 +44,31 @@ void doneGooPlayWinLose(int nWin, int nLose) {
 void doneCountryCode(int nCode) { m_bIsKor = nCode == 1 ? 1 : 0; }
 
 void doneLanguageCode(int nLanguage) {
-    if (!m_bVib) return;
-    m_nCountry = nLanguage;
-    m_bVib = 0;
-    saveData();
+    runOnGameThread([nLanguage] {
+        if (!m_bVib) return;
+        // The profile keeps the language in one signed byte; a code it cannot
+        // hold would come back as another language after a restart.
+        m_nCountry = nLanguage >= -128 && nLanguage <= 127 ? nLanguage : 0;
+        m_bVib = 0;
+        saveData();
+    });
 }
 
-// Observers run at once, so a host must send this on the game's thread (the
-// desktop host does).
-void doneGamePause() { vp::NotificationCenter::getInstance()->postNotification("gameinmenu"); }
+// Observers run at once and touch the scenes, so the notice is posted on the
+// game's thread.
+void doneGamePause() {
+    runOnGameThread([] { vp::NotificationCenter::getInstance()->postNotification("gameinmenu"); });
+}
 
 void doneMiddleAdLoc(int nLocation) { m_nMiddleAdLoc = nLocation; }
 
+// On the game's thread, so a grant cannot interleave with a purchase.
 void doneFreeCharge(int nRings) {
-    // A grant the int cannot hold stops at the limit instead of wrapping.
-    const long long nSum = static_cast<long long>(m_nRing) + nRings;
-    m_nRing = static_cast<int>(std::clamp<long long>(nSum, INT_MIN, INT_MAX));
-    saveData();
-    m_bChangeRing.store(true, std::memory_order_release);
+    runOnGameThread([nRings] {
+        // A grant the int cannot hold stops at the limit instead of wrapping.
+        const long long nSum = static_cast<long long>(m_nRing) + nRings;
+        m_nRing = static_cast<int>(std::clamp<long long>(nSum, INT_MIN, INT_MAX));
+        saveData();
+        m_bChangeRing.store(true, std::memory_order_release);
+    });
 }

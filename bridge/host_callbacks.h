@@ -1,9 +1,9 @@
 #pragma once
 // What the game does with each callback from the host. The exported JNI
 // functions forward here, and so does the driver's "host" script command, so
-// both paths share one behaviour. Safe to call from any thread for the
-// mailbox (messages); the rest write plain globals as the host's callbacks
-// always have.
+// both paths share one behaviour. Safe to call from any thread: the mailbox
+// (messages) is written at once, the language, pause and ring grants run on
+// the game's thread (bridge/game_thread.h); the rest write plain globals.
 #include <cstddef>
 
 // Copies the first 13 bytes of the message into ex_cGooMsg (missing bytes
@@ -14,7 +14,8 @@ void doneGooPlayMessage(const signed char* pMsg, std::size_t nLen);
 void doneGooPlayOtherScore(const signed char* pMsg, std::size_t nLen);
 void doneGooPlayWinLose(int nWin, int nLose);
 void doneCountryCode(int nCode);
-// Only the first time ever (m_bVib set): the player's own choice stands.
+// Only the first time ever (m_bVib set): the player's own choice stands. A
+// code that does not fit the profile's byte is taken as English.
 void doneLanguageCode(int nLanguage);
 void doneGamePause();
 void doneMiddleAdLoc(int nLocation);

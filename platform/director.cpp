@@ -204,6 +204,7 @@ void Director::applyPendingScene() {
 }
 
 void Director::mainLoop(float dt) {
+    if (frameStartHook_) frameStartHook_();
     applyPendingScene();
     if (animating_) {
         time_ += dt;

@@ -4,6 +4,7 @@
 // returned, so a button may replace its own scene safely.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ public:
     // uncovered or resized).
     void setNeedsRedraw() { redraw_ = true; }
     std::uint64_t drawnFrameCount() const { return drawn_; }  // frames put on the window
+    // Runs at the start of every frame, stopped or not, on the loop's thread:
+    // how work handed over from other threads reaches the game.
+    void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
     // Applies a requested scene change now and drains the pool (between frames).
     void flushSceneChange();
     double totalTime() const { return time_; }  // frame time run so far
@@ -152,6 +156,7 @@ private:
     std::uint64_t frames_ = 0;
     std::uint64_t drawn_ = 0;
     bool redraw_ = true;
+    std::function<void()> frameStartHook_;
 };
 
 // The game's application object derives from this.

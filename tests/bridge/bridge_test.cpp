@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "bridge/host_callbacks.h"
 #include "bridge/host_command.h"
@@ -41,6 +42,7 @@ protected:
         setWritablePath(dir_.string());
         initGlobals();
         loadData();  // no file yet: defaults stay, the save path is set
+        markGameThread();  // the test is the game's thread
     }
     void TearDown() override {
         setHostLog("");
@@ -200,6 +202,48 @@ TEST_F(Bridge, LanguageIsTakenOnlyOnTheFirstRunAndSaved) {
     EXPECT_EQ(m_nCountry, 2);
     EXPECT_EQ(m_bVib, 0);
     doneLanguageCode(1);
+    EXPECT_EQ(m_nCountry, 2);
+}
+
+TEST_F(Bridge, LanguageTheProfileByteCannotHoldIsStoredAsEnglish) {
+    for (auto [code, kept] : {std::pair{257, 0}, {-129, 0}, {1 << 20, 0}, {127, 127}, {-128, -128}, {5, 5}}) {
+        initGlobals();
+        fs::remove(dir_ / "chesssave.dat");
+        loadData();  // a first run again
+        ASSERT_EQ(m_bVib, 1);
+        doneLanguageCode(code);
+        EXPECT_EQ(m_nCountry, kept) << code;
+        reloadProfile();
+        EXPECT_EQ(m_nCountry, kept) << code;
+        EXPECT_EQ(m_bVib, 0) << code;
+    }
+}
+
+// A grant, a pause or the language from a host thread must not run beside
+// the game loop: it waits for the loop's next frame.
+TEST_F(Bridge, CallbacksFromAHostThreadRunOnTheGameThread) {
+    const int start = m_nRing;
+    auto* nc = vp::NotificationCenter::getInstance();
+    nc->clearPostedLog();
+    std::thread host([] {
+        doneFreeCharge(7);
+        doneGamePause();
+        doneLanguageCode(2);
+        doneFreeCharge(5);
+    });
+    host.join();
+    EXPECT_EQ(m_nRing, start);
+    EXPECT_EQ(m_nCountry, 0);
+    EXPECT_TRUE(nc->postedLog().empty());
+    EXPECT_FALSE(m_bChangeRing.load());
+
+    runHandedOverWork();
+    EXPECT_EQ(m_nRing, start + 12);
+    EXPECT_EQ(m_nCountry, 2);
+    EXPECT_EQ(nc->postedLog(), std::vector<std::string>{"gameinmenu"});
+    EXPECT_TRUE(m_bChangeRing.load());
+    reloadProfile();
+    EXPECT_EQ(m_nRing, start + 12);
     EXPECT_EQ(m_nCountry, 2);
 }
 

@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/savedata.h"
+#include "platform/director.h"
 #include "platform/notification.h"
 
 namespace {
@@ -74,6 +76,7 @@ PROBE(void, reset)(JNIEnv* pEnv, jclass, jstring dir) {
     pEnv->ReleaseStringUTFChars(dir, p);
     initGlobals();
     loadData();  // no file yet: defaults stay, the save path is set
+    markGameThread();  // the JVM's main thread runs the game here
 }
 
 PROBE(jint, callEveryHostMethod)(JNIEnv* pEnv, jclass) {
@@ -158,4 +161,42 @@ PROBE(jint, callFromNativeThread)(JNIEnv*, jclass) {
     });
     t.join();
     return pending;
+}
+
+namespace {
+std::atomic<bool> g_hostFinished{false};
+}
+
+PROBE(void, hostFinished)(JNIEnv*, jclass) { g_hostFinished.store(true, std::memory_order_release); }
+
+// The game loop on this (the game's) thread while a host thread sends ring
+// grants, pauses and the language: every frame buys something for one ring
+// as the shops do, and counts the pause notices and the thread they reach
+// the scenes on. Returns {purchases, notices on this thread, elsewhere}.
+PROBE(jintArray, playWhileHostCalls)(JNIEnv* pEnv, jclass) {
+    vp::Director* director = vp::Director::getInstance();
+    director->setFrameStartHook(runHandedOverWork);
+    const std::thread::id self = std::this_thread::get_id();
+    std::atomic<int> here{0}, elsewhere{0};
+    struct Listener : vp::Ref {} listener;
+    auto* nc = vp::NotificationCenter::getInstance();
+    nc->addObserver(&listener, [&](vp::Ref*) { (std::this_thread::get_id() == self ? here : elsewhere)++; },
+                    "gameinmenu");
+    int purchases = 0;
+    // One frame more once the host is done, for what it queued last.
+    for (bool last = false; !last;) {
+        last = g_hostFinished.load(std::memory_order_acquire);
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        if (m_nRing >= 1) {
+            m_nRing -= 1;
+            saveData();
+            ++purchases;
+        }
+    }
+    nc->removeObserver(&listener, "gameinmenu");
+    director->setFrameStartHook(nullptr);
+    jint v[3] = {purchases, here.load(), elsewhere.load()};
+    jintArray a = pEnv->NewIntArray(3);
+    if (a) pEnv->SetIntArrayRegion(a, 0, 3, v);
+    return a;
 }

@@ -31,6 +31,7 @@ public final class BridgeCheck {
             case "full": full(); break;
             case "bare": bare(); break;
             case "threads": threads(); break;
+            case "callbacks": callbacks(); break;
             default: throw new IllegalArgumentException(args[0]);
         }
         System.exit(Probe.finish(args[0]));
@@ -146,6 +147,30 @@ public final class BridgeCheck {
         // The bridge still works after all that.
         Vellumor.doneGooPlayMessage(bytes('w'));
         checkEq((int) 'w', Probe.globals()[0], "message after missing methods");
+    }
+
+    /** Callbacks from a host thread while the game runs and spends rings. */
+    static void callbacks() throws InterruptedException {
+        final int grants = 600, pauses = 20;
+        final int start = Probe.globals()[Probe.G_RING];
+        Thread host = new Thread(() -> {
+            for (int i = 0; i < grants; i++) {
+                Vellumor.doneFreeCharge(1);
+                if (i % (grants / pauses) == 0) Vellumor.doneGamePause();
+                if (i == grants / 2) Vellumor.doneLanguageCode(2);
+            }
+            Probe.hostFinished();
+        }, "host");
+        host.start();
+        int[] r = Probe.playWhileHostCalls();
+        host.join();
+        int[] g = Probe.globals();
+        checkEq(start + grants - r[0], g[Probe.G_RING], "rings after " + r[0] + " purchases and " + grants + " grants");
+        checkEq(pauses, r[1], "pauses reaching the scenes on the game's thread");
+        checkEq(0, r[2], "pauses reaching the scenes on another thread");
+        checkEq(2, g[Probe.G_COUNTRY], "language from the host thread");
+        check(Probe.reloadProfile(), "profile file readable");
+        checkEq(start + grants - r[0], Probe.globals()[Probe.G_RING], "rings saved");
     }
 
     static void threads() throws InterruptedException {

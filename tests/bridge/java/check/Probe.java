@@ -38,6 +38,9 @@ final class Probe {
     static native int call(String name);
     /** doPieceMove(1, 2, 3, 4) from a new native thread; 0 when it was attached and left nothing pending. */
     static native int callFromNativeThread();
+    /** Runs game frames, each buying for one ring, until hostFinished(); returns {purchases, pauses on the game's thread, pauses elsewhere}. */
+    static native int[] playWhileHostCalls();
+    static native void hostFinished();
 
     static final int G_ACK = 13, G_GOOPLAY = 14, G_WIN = 15, G_LOSE = 16, G_MIDDLE = 17, G_KOR = 18,
                      G_RINGFLAG = 19, G_COUNTRY = 20, G_VIB = 21, G_RING = 22;

@@ -1,0 +1,17 @@
+#pragma once
+// Work a host thread hands to the game's thread. A callback that saves or
+// reaches the scenes must not run beside the game loop, which reads and
+// writes the same globals without locks.
+#include <functional>
+
+// The calling thread is the one that runs the game loop from now on.
+void markGameThread();
+
+// Runs `work` at once on the game's thread, otherwise queues it for the
+// next frame (also before the game thread is known, so that a callback
+// during start-up waits for the loop).
+void runOnGameThread(std::function<void()> work);
+
+// Runs the queued work in the order it came; the loop calls it every frame.
+// Work that queues more runs in the next frame.
+void runHandedOverWork();
