@@ -27,6 +27,8 @@ void AppDelegate::initContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Host callbacks from here on wait for this thread's loop.
+    markGameThread();
     // The player's folder: made when missing; when it cannot be made the
     // game runs on its defaults and saves nothing. A second game on the same
     // folder does not start at all.
@@ -54,8 +56,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
-    // Host callbacks from here on wait for the loop's thread.
-    markGameThread();
     director->setFrameStartHook(runHandedOverWork);
     launchDataSteps();
 

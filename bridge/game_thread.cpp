@@ -19,7 +19,7 @@ void markGameThread() {
 void runOnGameThread(std::function<void()> work) {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_gameThread != std::this_thread::get_id()) {
+        if (g_gameThread != std::thread::id() && g_gameThread != std::this_thread::get_id()) {
             g_queue.push_back(std::move(work));
             return;
         }

@@ -8,8 +8,8 @@
 void markGameThread();
 
 // Runs `work` at once on the game's thread, otherwise queues it for the
-// next frame (also before the game thread is known, so that a callback
-// during start-up waits for the loop).
+// next frame. Before the game has started there is no loop to run beside,
+// and the work runs at once.
 void runOnGameThread(std::function<void()> work);
 
 // Runs the queued work in the order it came; the loop calls it every frame.

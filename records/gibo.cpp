@@ -213,8 +213,13 @@ bool settleSlot(int s, const unsigned char* name, const unsigned char* info) {
       ::unlink(next.c_str());
     return true;
   }
-  // Unreadable: nothing is known against it, and it is never saved over.
-  return rec.state == FileState::Unreadable;
+  // Only a whole record of another game is kept from showing under this
+  // description; a missing or damaged one shows as a record that cannot be
+  // read.
+  if (rec.state != FileState::Read) return true;
+  uint32_t n = 0;
+  for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(record[kOffN + i]) << (8 * i);
+  return !recordUsable(record, static_cast<int32_t>(n));
 }
 }  // namespace
 

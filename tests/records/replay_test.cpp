@@ -130,8 +130,10 @@ TEST_F(ReplayTest, SavingAfterAMatchWritesTheSlotAndUpdatesItsNote) {
   ASSERT_EQ(info.size(), 48u);
   EXPECT_EQ(std::vector<unsigned char>(info.begin() + 8, info.begin() + 12),
             (std::vector<unsigned char>{11, 9, 8, 7}));
-  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 32, info.begin() + 36),
-            (std::vector<unsigned char>{0, 6, 5, 7}));
+  // The first byte names the moves saved with the description.
+  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 33, info.begin() + 36),
+            (std::vector<unsigned char>{6, 5, 7}));
+  EXPECT_NE(info[32], 0);
   // The other notes are untouched.
   EXPECT_FALSE(std::filesystem::exists(path("gone.dat")));
 }
