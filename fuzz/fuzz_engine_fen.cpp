@@ -1,6 +1,6 @@
 // Any text as the engine command line's position: what it accepts is set up
-// with either colour at the bottom, generated and walked two plies deep, and
-// given back unchanged; what it refuses says why.
+// with either colour at the bottom, generated, walked and searched two plies
+// deep, and given back unchanged; what it refuses says why.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int legal = legal_move_count(mChess, side);
     FUZZ_CHECK(perft(mChess, 1, side) == static_cast<std::uint64_t>(legal));
     perft(mChess, 2, side);
+    FUZZ_CHECK(to_fen(mChess, side) == before);
+    // A shallow search of the side to move: two plies, then the leaf scorer.
+    mChess.m_nLeafPly = 0;
+    const int v = side == kBlack ? mChess.get_max(2, -99999, 99999, 0) : mChess.get_min(2, -99999, 99999, 0);
+    FUZZ_CHECK(v >= -99999 && v <= 99999);
     FUZZ_CHECK(to_fen(mChess, side) == before);
     // What it writes reads back as the same position.
     int again = -1;
