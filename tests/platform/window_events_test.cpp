@@ -203,6 +203,10 @@ TEST_F(PlatformTest, AResizedWindowKeepsTheGamesShapeAndTapsLandOnWhatIsDrawn) {
         item->setPosition(320 + b.x, 480 + b.y);
         layer->addChild(Menu::create(item, nullptr));
     }
+    // half of it off the left edge: the bars must not show it
+    Sprite* stray = Sprite::createSolid(Size(100, 100), Color3B(250, 0, 250));
+    stray->setPosition(-20, 700);
+    layer->addChild(stray);
     std::vector<Vec2> touches;
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch* t, Event*) { touches.push_back(t->getLocation()); return false; };
@@ -238,6 +242,9 @@ TEST_F(PlatformTest, AResizedWindowKeepsTheGamesShapeAndTapsLandOnWhatIsDrawn) {
         if (area.x0 > 0) {
             EXPECT_EQ(boxOf(img, 0, 0, 0).h(), f.h) << "bars at the sides";
         }
+        const Box stray = boxOf(img, 250, 0, 250);
+        ASSERT_GT(stray.w(), 0);
+        EXPECT_GE(stray.x0, area.x0) << "drawn over the bar";
         if (area.y0 > 0) {
             EXPECT_EQ(boxOf(img, 0, 0, 0).w(), f.w) << "bars above and below";
         }
