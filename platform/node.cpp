@@ -460,7 +460,16 @@ void Node::describe(std::string& out) const { describeLook(out, color_, opacity_
 void Node::describeLook(std::string& out, const Color3B& shown, uint8_t opacity) const {
     if (scaleX_ != 1 || scaleY_ != 1) {
         out += " scale=" + detail::num(scaleX_);
+// GCC 12 at -O2 sees an overlapping copy inside std::string's insert for a
+// literal + string: a known false positive of that compiler.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (scaleY_ != scaleX_) out += "," + detail::num(scaleY_);
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     }
     if (rotation_ != 0) out += " rotation=" + detail::num(std::fmod(rotation_, 360.0f));
     if (opacity != 255) out += " opacity=" + std::to_string(opacity);
