@@ -7,7 +7,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
-#include "menus/ui.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "menus/tournament_data.h"
-#include "menus/ui.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
-#include "menus/ui.h"
 #include "profile/nickname_input_layer.h"
+#include "ui/ui.h"
 
 namespace {
 constexpr float kGenderStep = 245;

@@ -284,7 +284,7 @@ std::vector<std::string> requestedNames(const std::string& src) {
 
 std::vector<fs::path> gameSources() {
     std::vector<fs::path> files;
-    for (const char* dir : {"core", "engine", "match", "menus", "records", "shop", "profile", "app", "bridge"}) {
+    for (const char* dir : {"core", "engine", "ui", "match", "menus", "records", "shop", "profile", "app", "bridge"}) {
         const fs::path root = fs::path(kSource) / dir;
         if (!fs::exists(root)) continue;
         for (const auto& e : fs::recursive_directory_iterator(root)) {

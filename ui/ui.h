@@ -1,5 +1,5 @@
 #pragma once
-// Small building blocks the menu screens share: the language folder of a
+// Small building blocks the screens share: the language folder of a
 // localised image, two-look buttons cut from one image, and placing a child
 // at an offset from its parent image's centre.
 #include <string>

@@ -1,4 +1,4 @@
-#include "menus/ui.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 
