@@ -1,4 +1,4 @@
-// soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--verbose]
+// soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--screenshots DIR] [--verbose]
 //
 // Whole games through the real scenes, many of them in one process: the
 // title, profile creation, practice setup, the lobby and bracket, the match
@@ -9,6 +9,7 @@
 // every difficulty. At the end it prints the games and moves played and the
 // resident memory after the first hundred games and at the end, and fails
 // when the memory grew, a screen stopped answering or a game never ended.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
+#include "tests/menus/career_player.h"
 
 using namespace vp;
 
@@ -47,11 +49,12 @@ struct Options {
     unsigned seed = 1;
     int maxPlies = 160;  // a game still going after this many entries is given up
     std::string dataDir;
+    std::string shots;  // a screenshot of each of the first games' results goes here
     bool verbose = false;
 };
 
 struct Memory {
-    long rssKb = 0, peakKb = 0;
+    long rssKb = 0, peakKb = 0, heapKb = 0;
 };
 
 // The process's resident memory now and at its highest, from the kernel.
@@ -62,6 +65,7 @@ Memory memoryNow() {
         if (line.rfind("VmRSS:", 0) == 0) m.rssKb = std::atol(line.c_str() + 6);
         if (line.rfind("VmHWM:", 0) == 0) m.peakKb = std::atol(line.c_str() + 6);
     }
+    m.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
     if (m.peakKb == 0) {
         rusage u{};
         getrusage(RUSAGE_SELF, &u);
@@ -197,6 +201,7 @@ private:
     // Totals.
     long moves_ = 0, playerMoves_ = 0, games_[4] = {}, interruptions_ = 0, sideVisits_ = 0, backgrounds_ = 0;
     long endings_[kEndings] = {};
+    long tournamentWins_ = 0;
     long undos_ = 0, restarts_ = 0, extraTimes_ = 0, saves_ = 0;
     Memory at100_{};
 };
@@ -211,9 +216,11 @@ void Soak::fail(const std::string& why) const {
 void Soak::report(const char* when) const {
     const Memory m = memoryNow();
     std::printf("%s: %ld games (%ld practice, %ld VS, %ld tournament), %ld moves (%ld tapped), "
-                "RSS %ld kB, peak %ld kB\n",
+                "RSS %ld kB, peak %ld kB, heap in use %ld kB\n",
                 when, games_[1] + games_[2] + games_[3], games_[3], games_[2], games_[1], moves_, playerMoves_,
-                m.rssKb, m.peakKb);
+                m.rssKb, m.peakKb, m.heapKb);
+    if (opt_.verbose)
+        std::printf("  objects alive %ld, sounds logged %zu\n", liveRefCount(), Audio::getInstance()->log().size());
     std::fflush(stdout);
 }
 
@@ -357,6 +364,12 @@ bool Soak::playRandomMove() {
             for (int i = 0; i < n; ++i) candidates.push_back({y, x, rows[i], cols[i]});
         }
     std::shuffle(candidates.begin(), candidates.end(), rng_);
+    // In a tournament the player mostly plays well, so that brackets are won
+    // and later rounds, prizes and harder tournaments come too.
+    if (m_nSelectedMenu == kTournament && !chance(0.15)) {
+        const career::Move m = career::choose(m_curstone, m_uStone);
+        if (m.fy >= 0) candidates.insert(candidates.begin(), {m.fy, m.fx, m.ty, m.tx});
+    }
     const int before = R_GN;
     for (const Candidate& c : candidates) {
         driver_->tap(squareX(c.fx), touchCentreY(c.fy));
@@ -437,6 +450,10 @@ void Soak::onMatch() {
         Button* close = find(v, "game/popx.png");
         if (!close) close = find(v, "menu/ok.png");
         ++gameResults_;
+        const long played = games_[1] + games_[2] + games_[3];
+        if (!opt_.shots.empty() && played < 12)
+            driver_->screenshot(opt_.shots + "/result-" + std::to_string(played + 1) + ".png");
+        if (m_nSelectedMenu == kTournament && m_nWin == 1) ++tournamentWins_;
         if (ending_ < 0) ending_ = mChess.m_bCheckMate ? kMate : mChess.m_bStaleMate ? kStalemate : kDraw;
         if (save && chance(0.15)) {
             ++saves_;
@@ -609,13 +626,24 @@ int Soak::run() {
         if (n + 1 == 100) {
             at100_ = memoryNow();
             report("after 100 games");
+        } else if ((n + 1) % 100 == 0 || (opt_.verbose && (n + 1) % 10 == 0)) {
+            report(("after " + std::to_string(n + 1) + " games").c_str());
         }
     }
     report("at the end");
+    int titles = 0;
+    for (int n : m_nChampionNum) titles += n;
+    std::printf("tournament matches won %ld, tournaments won %d, tournament under way %d\n", tournamentWins_, titles,
+                m_nTournaCurrent);
     std::printf("interruptions %ld (background %ld), side screens %ld, undo %ld, restart %ld, extra time %ld, "
                 "saved %ld\nendings: %ld mates, %ld stalemates, %ld given up, %ld other draws, %ld out of time\n",
                 interruptions_, backgrounds_, sideVisits_, undos_, restarts_, extraTimes_, saves_, endings_[kMate],
                 endings_[kStalemate], endings_[kGivenUp], endings_[kDraw], endings_[kTime]);
+
+    // Every image, sound and font the game asked for exists.
+    const std::vector<std::string>& missing = FileUtils::getInstance()->missingFiles();
+    for (std::size_t i = 0; i < missing.size() && i < 10; ++i) std::fprintf(stderr, "soak: missing %s\n", missing[i].c_str());
+    const bool allFound = missing.empty();
 
     driver_.reset();
     app_.reset();
@@ -624,6 +652,7 @@ int Soak::run() {
         std::filesystem::remove_all(dir, ec);
     }
 
+    if (!allFound) return 1;
     // Memory stays flat: what the first hundred games reached holds the rest,
     // with a little room for the allocator's slack.
     if (opt_.games >= 200) {
@@ -638,7 +667,7 @@ int Soak::run() {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--verbose]\n");
+    std::fprintf(stderr, "usage: soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--screenshots DIR] [--verbose]\n");
     return 2;
 }
 
@@ -653,6 +682,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && hasValue) o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--max-plies" && hasValue) o.maxPlies = std::atoi(argv[++i]);
         else if (a == "--data-dir" && hasValue) o.dataDir = argv[++i];
+        else if (a == "--screenshots" && hasValue) o.shots = argv[++i];
         else if (a == "--verbose") o.verbose = true;
         else return usage();
     }
