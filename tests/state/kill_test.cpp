@@ -38,7 +38,15 @@ int envInt(const char* name, int fallback) {
 // tournament both follow from k.
 int movesOf(int k) { return k % 97 + 1; }
 int tournamentOf(int k) { return k % 20 + 1; }
-std::string nicknameOf(int k) { return "n" + std::to_string(k); }
+// The name field takes seven characters: k in base 36 fits them.
+std::string nicknameOf(int k) {
+  std::string s;
+  do {
+    s.insert(s.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[k % 36]);
+    k /= 36;
+  } while (k > 0);
+  return "n" + s;
+}
 
 std::string scriptFor(int first, int count) {
   std::string s = "set m_nGiboSlot 6\nset m_nReplayOldScene 6\n";
