@@ -14,6 +14,7 @@
 #include "match/localised.h"
 #include "match/match_rules.h"
 #include "records/gibo.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -49,17 +50,7 @@ void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
 float ChessGame::cx() const { return origin.x + mWinSize.width / 2; }
 float ChessGame::cy() const { return origin.y + mWinSize.height / 2; }
 
-Scene* ChessGame::createScene() {
-  Scene* scene = Scene::create();
-  ChessGame* layer = new (std::nothrow) ChessGame();
-  if (layer && layer->init()) {
-    layer->autorelease();
-    scene->addChild(layer);
-  } else {
-    delete layer;
-  }
-  return scene;
-}
+Scene* ChessGame::createScene() { return ui::createSceneWith<ChessGame>(); }
 
 int ChessGame::s_nLive = 0;
 
@@ -92,9 +83,7 @@ ChessGame::ChessGame() {
 }
 
 ChessGame::~ChessGame() {
-  EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-  if (m_pKeyListener) d->removeEventListener(m_pKeyListener);
-  if (m_pTouchListener) d->removeEventListener(m_pTouchListener);
+  ui::removeListeners({m_pKeyListener, m_pTouchListener});
   unschedule(&ChessGame::timer);
   for (Texture2D*& t : m_pPieceTex) {
     if (t) t->release();
@@ -143,13 +132,7 @@ bool ChessGame::init() {
   ex_bCall = 0;
   ex_bIsGameScene = 1;
   m_pNextScene = nullptr;
-  Director* dir = Director::getInstance();
-  const Size vs = dir->getVisibleSize();
-  const Vec2 vo = dir->getVisibleOrigin();
-  mWinSize.width = vs.width;
-  mWinSize.height = vs.height;
-  origin.x = vo.x;
-  origin.y = vo.y;
+  ui::refreshScreen();
 
   createListeners();
   buildLayout();
@@ -190,16 +173,8 @@ bool ChessGame::init() {
 }
 
 void ChessGame::createListeners() {
-  EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  m_pTouchListener = EventListenerTouchOneByOne::create();
-  m_pTouchListener->setSwallowTouches(true);
-  m_pTouchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-  m_pTouchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-  m_pTouchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-  d->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
-  d->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
+  m_pTouchListener = ui::listenForTouches(this);
 }
 
 // Piece textures of the equipped set and the danger mark, held for the scene's life.

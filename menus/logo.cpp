@@ -4,6 +4,7 @@
 #include "core/sound.h"
 
 #include "core/scenes.h"
+#include "ui/scaffold.h"
 
 Logo::Logo() {
     preloadEffect();
@@ -13,17 +14,11 @@ Logo::Logo() {
 
 Logo::~Logo() { unschedule(&Logo::timer); }
 
-vp::Scene* Logo::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(Logo::create());
-    return scene;
-}
+vp::Scene* Logo::createScene() { return ui::createSceneWith<Logo>(); }
 
 bool Logo::init() {
     if (!Layer::init()) return false;
-    mWinSize = vp::Director::getInstance()->getVisibleSize();
-    origin = vp::Director::getInstance()->getVisibleOrigin();
-    const vp::Vec2 centre(origin.x + mWinSize.width / 2, origin.y + mWinSize.height / 2);
+    const vp::Vec2 centre = ui::refreshScreen();
 
     vp::Sprite* white = vp::Sprite::createSolid(vp::Size(640, 960), vp::Color3B::WHITE);
     white->setPosition(centre);

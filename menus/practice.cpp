@@ -7,6 +7,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 #include "ui/ui.h"
 
 namespace {
@@ -18,35 +19,18 @@ bool inArea(const vp::Vec2& p, float cx, float cy) {
 }
 }  // namespace
 
-Practice::~Practice() {
-    vp::EventDispatcher* d = vp::Director::getInstance()->getEventDispatcher();
-    if (m_pKeyListener) d->removeEventListener(m_pKeyListener);
-    if (m_pTouchListener) d->removeEventListener(m_pTouchListener);
-}
+Practice::~Practice() { ui::removeListeners({m_pKeyListener, m_pTouchListener}); }
 
-vp::Scene* Practice::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(Practice::create());
-    return scene;
-}
+vp::Scene* Practice::createScene() { return ui::createSceneWith<Practice>(); }
 
 bool Practice::init() {
     if (!Layer::init()) return false;
-    vp::Director* d = vp::Director::getInstance();
-    mWinSize = d->getVisibleSize();
-    origin = d->getVisibleOrigin();
-    const vp::Vec2 c = ui::centre();
+    const vp::Vec2 c = ui::refreshScreen();
     // A side other than 0 or 1 (a stale value) shows as the first mover's side.
     if (m_nSelectedStone != 1) m_nSelectedStone = 0;
     if (m_nPracticeDiff < 0 || m_nPracticeDiff > 4) m_nPracticeDiff = 0;
 
-    vp::Sprite* bg = vp::Sprite::create("menu/menu_bg.png");
-    bg->setPosition(c);
-    addChild(bg);
-    vp::MenuItem* back = ui::button("wait/back.png", vp::Rect(0, 0, 152, 79), vp::Rect(0, 79, 152, 79),
-                                    [this](vp::Ref* r) { backCallback(r); });
-    back->setPosition(c.x - 236, c.y + 438);
-    addChild(ui::single(back), 1);
+    ui::addBackdropAndBack(this, [this](vp::Ref* r) { backCallback(r); });
 
     vp::Sprite* panel = vp::Sprite::create("practice/practice.png");
     panel->setPosition(c.x, c.y + 70);
@@ -75,15 +59,8 @@ bool Practice::init() {
     startItem->setPosition(c.x, c.y - 230);
     addChild(ui::single(startItem), 1);
 
-    m_pKeyListener = vp::EventListenerKeyboard::create();
-    m_pKeyListener->onKeyReleased = [this](vp::KeyCode k, vp::Event* e) { onKeyReleased(k, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
-    m_pTouchListener = vp::EventListenerTouchOneByOne::create();
-    m_pTouchListener->setSwallowTouches(true);
-    m_pTouchListener->onTouchBegan = [this](vp::Touch* t, vp::Event* e) { return onTouchBegan(t, e); };
-    m_pTouchListener->onTouchMoved = [](vp::Touch*, vp::Event*) {};
-    m_pTouchListener->onTouchEnded = [this](vp::Touch* t, vp::Event* e) { onTouchEnded(t, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+    m_pKeyListener = ui::listenForKeys(this);
+    m_pTouchListener = ui::listenForTouches(this);
     return true;
 }
 

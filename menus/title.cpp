@@ -7,6 +7,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 #include "ui/ui.h"
 
 namespace {
@@ -62,30 +63,19 @@ Title::Title() {
 
 Title::~Title() {
     unschedule(&Title::timer);
-    if (m_pKeyListener) vp::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+    ui::removeListeners({m_pKeyListener});
 }
 
-vp::Scene* Title::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(Title::create());
-    return scene;
-}
+vp::Scene* Title::createScene() { return ui::createSceneWith<Title>(); }
 
 bool Title::init() {
     if (!Layer::init()) return false;
     ex_bIsGameScene = 0;
-    vp::Director* d = vp::Director::getInstance();
-    mWinSize = d->getVisibleSize();
-    origin = d->getVisibleOrigin();
-    const vp::Vec2 c = ui::centre();
+    const vp::Vec2 c = ui::refreshScreen();
 
-    m_pKeyListener = vp::EventListenerKeyboard::create();
-    m_pKeyListener->onKeyReleased = [this](vp::KeyCode k, vp::Event* e) { onKeyReleased(k, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+    m_pKeyListener = ui::listenForKeys(this);
 
-    m_pBackground = vp::Sprite::create("menu/menu_bg.png");
-    m_pBackground->setPosition(c);
-    addChild(m_pBackground, 0);
+    m_pBackground = ui::addBackdrop(this);
     vp::Sprite* art = vp::Sprite::create("menu/title.png");
     art->setPosition(c.x, c.y + 375);
     addChild(art, 1);

@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "menus/tournament_data.h"
+#include "ui/scaffold.h"
 #include "ui/ui.h"
 
 namespace {
@@ -45,14 +46,10 @@ Tournament::Tournament() {
 }
 
 Tournament::~Tournament() {
-    if (m_pKeyListener) vp::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+    ui::removeListeners({m_pKeyListener});
 }
 
-vp::Scene* Tournament::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(Tournament::create());
-    return scene;
-}
+vp::Scene* Tournament::createScene() { return ui::createSceneWith<Tournament>(); }
 
 int Tournament::playerSlot() {
     for (int s = 14; s >= 0; --s)
@@ -62,19 +59,9 @@ int Tournament::playerSlot() {
 
 bool Tournament::init() {
     if (!Layer::init()) return false;
-    vp::Director* d = vp::Director::getInstance();
-    mWinSize = d->getVisibleSize();
-    origin = d->getVisibleOrigin();
-    const vp::Vec2 c = ui::centre();
+    const vp::Vec2 c = ui::refreshScreen();
 
-    vp::Sprite* bg = vp::Sprite::create("menu/menu_bg.png");
-    bg->setPosition(c);
-    addChild(bg);
-
-    vp::MenuItem* back = ui::button("wait/back.png", vp::Rect(0, 0, 152, 79), vp::Rect(0, 79, 152, 79),
-                                    [this](vp::Ref* r) { backCallback(r); });
-    back->setPosition(c.x - 236, c.y + 438);
-    addChild(ui::single(back), 1);
+    ui::addBackdropAndBack(this, [this](vp::Ref* r) { backCallback(r); });
     m_pPlayItem = ui::button(ui::localised("tournament/us/play.png"), vp::Rect(0, 0, 453, 77), vp::Rect(0, 77, 453, 77),
                              [this](vp::Ref* r) { playCallback(r); });
     m_pPlayItem->setPosition(c.x, c.y - 338);
@@ -134,9 +121,7 @@ bool Tournament::init() {
         m_pGiveupItem->setVisible(false);
     }
 
-    m_pKeyListener = vp::EventListenerKeyboard::create();
-    m_pKeyListener->onKeyReleased = [this](vp::KeyCode k, vp::Event* e) { onKeyReleased(k, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+    m_pKeyListener = ui::listenForKeys(this);
     return true;
 }
 

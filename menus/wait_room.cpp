@@ -11,6 +11,7 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "menus/tournament_data.h"
+#include "ui/scaffold.h"
 #include "ui/ui.h"
 
 namespace {
@@ -42,35 +43,19 @@ WaitRoom::WaitRoom() {
 
 WaitRoom::~WaitRoom() {
     unschedule(&WaitRoom::timer);
-    vp::EventDispatcher* d = vp::Director::getInstance()->getEventDispatcher();
-    if (m_pKeyListener) d->removeEventListener(m_pKeyListener);
-    if (m_pTouchListener) d->removeEventListener(m_pTouchListener);
+    ui::removeListeners({m_pKeyListener, m_pTouchListener});
     if (m_pNextScene) m_pNextScene->release();
     m_pNextScene = nullptr;
 }
 
-vp::Scene* WaitRoom::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(WaitRoom::create());
-    return scene;
-}
+vp::Scene* WaitRoom::createScene() { return ui::createSceneWith<WaitRoom>(); }
 
 bool WaitRoom::init() {
     if (!Layer::init()) return false;
     m_pNextScene = nullptr;
-    vp::Director* d = vp::Director::getInstance();
-    mWinSize = d->getVisibleSize();
-    origin = d->getVisibleOrigin();
-    const vp::Vec2 c = ui::centre();
+    const vp::Vec2 c = ui::refreshScreen();
 
-    vp::Sprite* bg = vp::Sprite::create("menu/menu_bg.png");
-    bg->setPosition(c);
-    addChild(bg);
-
-    vp::MenuItem* back = ui::button("wait/back.png", vp::Rect(0, 0, 152, 79), vp::Rect(0, 79, 152, 79),
-                                    [this](vp::Ref* r) { backCallback(r); });
-    back->setPosition(c.x - 236, c.y + 438);
-    addChild(ui::single(back), 1);
+    ui::addBackdropAndBack(this, [this](vp::Ref* r) { backCallback(r); });
 
     vp::Sprite* frame1 = vp::Sprite::create("wait/frame1.png");
     frame1->setPosition(c.x, c.y + 294);
@@ -114,15 +99,8 @@ bool WaitRoom::init() {
     // The labels and Start as a finished slide leaves them.
     setTrophyInfo();
 
-    m_pKeyListener = vp::EventListenerKeyboard::create();
-    m_pKeyListener->onKeyReleased = [this](vp::KeyCode k, vp::Event* e) { onKeyReleased(k, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
-    m_pTouchListener = vp::EventListenerTouchOneByOne::create();
-    m_pTouchListener->setSwallowTouches(true);
-    m_pTouchListener->onTouchBegan = [this](vp::Touch* t, vp::Event* e) { return onTouchBegan(t, e); };
-    m_pTouchListener->onTouchMoved = [](vp::Touch*, vp::Event*) {};
-    m_pTouchListener->onTouchEnded = [this](vp::Touch* t, vp::Event* e) { onTouchEnded(t, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+    m_pKeyListener = ui::listenForKeys(this);
+    m_pTouchListener = ui::listenForTouches(this);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "profile/nickname_input_layer.h"
+#include "ui/scaffold.h"
 #include "ui/ui.h"
 
 namespace {
@@ -18,31 +19,16 @@ bool within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 CreateId::CreateId() { m_nMyChar = rnd_rand(1, 16); }
 
 CreateId::~CreateId() {
-    vp::EventDispatcher* d = vp::Director::getInstance()->getEventDispatcher();
-    if (m_pKeyListener) d->removeEventListener(m_pKeyListener);
-    if (m_pTouchListener) d->removeEventListener(m_pTouchListener);
+    ui::removeListeners({m_pKeyListener, m_pTouchListener});
 }
 
-vp::Scene* CreateId::createScene() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(CreateId::create());
-    return scene;
-}
+vp::Scene* CreateId::createScene() { return ui::createSceneWith<CreateId>(); }
 
 bool CreateId::init() {
     if (!Layer::init()) return false;
-    vp::Director* d = vp::Director::getInstance();
-    mWinSize = d->getVisibleSize();
-    origin = d->getVisibleOrigin();
-    const vp::Vec2 c = ui::centre();
+    const vp::Vec2 c = ui::refreshScreen();
 
-    vp::Sprite* bg = vp::Sprite::create("menu/menu_bg.png");
-    bg->setPosition(c);
-    addChild(bg);
-    vp::MenuItem* back = ui::button("wait/back.png", vp::Rect(0, 0, 152, 79), vp::Rect(0, 79, 152, 79),
-                                    [this](vp::Ref* r) { backCallback(r); });
-    back->setPosition(c.x - 236, c.y + 438);
-    addChild(ui::single(back), 1);
+    ui::addBackdropAndBack(this, [this](vp::Ref* r) { backCallback(r); });
 
     vp::Sprite* panel = vp::Sprite::create("id/popup.png");
     panel->setPosition(c);
@@ -68,15 +54,8 @@ bool CreateId::init() {
     m_pNickname = NicknameInputLayer::create();
     addChild(m_pNickname, 5);
 
-    m_pKeyListener = vp::EventListenerKeyboard::create();
-    m_pKeyListener->onKeyReleased = [this](vp::KeyCode k, vp::Event* e) { onKeyReleased(k, e); };
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
-    m_pTouchListener = vp::EventListenerTouchOneByOne::create();
-    m_pTouchListener->setSwallowTouches(true);
-    m_pTouchListener->onTouchBegan = [this](vp::Touch* t, vp::Event* e) { return onTouchBegan(t, e); };
-    m_pTouchListener->onTouchMoved = [](vp::Touch*, vp::Event*) {};
-    m_pTouchListener->onTouchEnded = [](vp::Touch*, vp::Event*) {};
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, this);
+    m_pKeyListener = ui::listenForKeys(this);
+    m_pTouchListener = ui::listenForTouches(this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -195,35 +196,20 @@ float Help::pageFontSize(int country) { return (country == 1 || country == 2) ? 
 Help::Help() { m_nPage = 0; }
 
 Help::~Help() {
-  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  ui::removeListeners({m_pKeyListener});
 }
 
-Scene* Help::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(Help::create());
-  return scene;
-}
+Scene* Help::createScene() { return ui::createSceneWith<Help>(); }
 
 bool Help::init() {
   if (!Layer::init()) return false;
-  Director* dir = Director::getInstance();
-  mWinSize = dir->getVisibleSize();
-  origin = dir->getVisibleOrigin();
-  const float cx = origin.x + mWinSize.width / 2, cy = origin.y + mWinSize.height / 2;
+  const Vec2 centre = ui::refreshScreen();
+  const float cx = centre.x, cy = centre.y;
 
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
 
-  Sprite* bg = Sprite::create("menu/menu_bg.png");
-  bg->setPosition(cx, cy);
-  addChild(bg);
-
-  Menu* back = Menu::create(MenuItemSprite::createFromRects("wait/back.png", Rect(0, 0, 152, 79),
-                                                            Rect(0, 79, 152, 79),
-                                                            [this](Ref* r) { helpBackCallback(r); }));
-  back->setPosition(cx - 236, cy + 438);
-  addChild(back);
+  // Under the page tiles, whose top edge it overlaps.
+  ui::addBackdropAndBack(this, [this](Ref* r) { helpBackCallback(r); }, 0);
 
   Sprite* middle = nullptr;
   for (int i = -2; i <= 2; ++i) {

@@ -5,6 +5,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -19,33 +20,18 @@ const float kLanguageX[3] = {-190, 0, 190};
 
 }  // namespace
 
-Scene* Setting::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(Setting::create());
-  return scene;
-}
+Scene* Setting::createScene() { return ui::createSceneWith<Setting>(); }
 
 Setting::~Setting() {
-  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  ui::removeListeners({m_pKeyListener});
 }
 
 bool Setting::init() {
   if (!Layer::init()) return false;
-  Director* dir = Director::getInstance();
-  mWinSize = dir->getVisibleSize();
-  origin = dir->getVisibleOrigin();
-  const Vec2 centre(origin.x + mWinSize.width / 2, origin.y + mWinSize.height / 2);
+  const Vec2 centre = ui::refreshScreen();
   m_bLeave = 0;
 
-  Sprite* bg = Sprite::create("menu/menu_bg.png");
-  bg->setPosition(centre);
-  addChild(bg, 0);
-
-  Menu* back = Menu::create(MenuItemSprite::createFromRects("wait/back.png", Rect(0, 0, 152, 79),
-                                                            Rect(0, 79, 152, 79),
-                                                            [this](Ref* s) { backCallback(s); }));
-  back->setPosition(centre.x - 236, centre.y + 438);
-  addChild(back, 1);
+  ui::addBackdropAndBack(this, [this](Ref* s) { backCallback(s); });
 
   Sprite* panel = Sprite::create("setting/setting.png");
   panel->setPosition(centre);
@@ -83,9 +69,7 @@ bool Setting::init() {
   panel->addChild(languages, 2);
   showLanguage(countryIndex());
 
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
   return true;
 }
 

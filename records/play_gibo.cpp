@@ -10,6 +10,7 @@
 #include "match/board_geometry.h"
 #include "records/gibo.h"
 #include "records/viewer_request.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -55,11 +56,7 @@ Label* countLabel(const Color4B& colour) {
 
 }  // namespace
 
-Scene* PlayGibo::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(PlayGibo::create());
-  return scene;
-}
+Scene* PlayGibo::createScene() { return ui::createSceneWith<PlayGibo>(); }
 
 PlayGibo::PlayGibo() {
   playBackgroundMusic("snd/play_bgm.ogg");
@@ -69,7 +66,7 @@ PlayGibo::PlayGibo() {
 }
 
 PlayGibo::~PlayGibo() {
-  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  ui::removeListeners({m_pKeyListener});
   unschedule(&PlayGibo::timer);
   for (Texture2D*& t : m_pPieceTex) {
     if (t) t->release();
@@ -115,9 +112,7 @@ void PlayGibo::update_gibo() {
 
 bool PlayGibo::init() {
   if (!Layer::init()) return false;
-  Director* dir = Director::getInstance();
-  mWinSize = dir->getVisibleSize();
-  origin = dir->getVisibleOrigin();
+  ui::refreshScreen();
   m_bLeave = 0;
   // The recorded player had black: their box is the second player's.
   const bool H = m_uStone != 0;
@@ -194,9 +189,7 @@ bool PlayGibo::init() {
     addChild(strip, 90, kTagNotice);
   }
 
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
 
   setStone();
   return true;

@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "records/gibo.h"
 #include "records/viewer_request.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -97,19 +98,15 @@ std::string Replay::strGiboDate(int slot) {
   return buf;
 }
 
-Scene* Replay::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(Replay::create());
-  return scene;
-}
+Scene* Replay::createScene() { return ui::createSceneWith<Replay>(); }
 
 Replay::Replay() { schedule(&Replay::timer, 1.0f); }
 
 Replay::~Replay() {
-  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  ui::removeListeners({m_pKeyListener});
   unschedule(&Replay::timer);
   // The label goes with this scene; a later refresh must not find it.
-  if (mRingNum == m_pRingLabel) mRingNum = nullptr;
+  ui::dropRingLabel(m_pRingLabel);
 }
 
 float Replay::cx() const { return origin.x + mWinSize.width / 2; }
@@ -117,29 +114,12 @@ float Replay::cy() const { return origin.y + mWinSize.height / 2; }
 
 bool Replay::init() {
   if (!Layer::init()) return false;
-  Director* dir = Director::getInstance();
-  mWinSize = dir->getVisibleSize();
-  origin = dir->getVisibleOrigin();
+  ui::refreshScreen();
   m_bPopup = 0;
   m_bLeave = 0;
 
-  Sprite* bg = Sprite::create("menu/menu_bg.png");
-  bg->setPosition(cx(), cy());
-  addChild(bg, 0);
-
-  m_pBackMenu = Menu::create(halvesButton("wait/back.png", 152, 79, false, [this](Ref* s) { backCallback(s); }));
-  m_pBackMenu->setPosition(cx() - 236, cy() + 438);
-  addChild(m_pBackMenu, 1);
-
-  Sprite* ringBox = Sprite::create("shop/myring.png");
-  ringBox->setPosition(cx() + 185, cy() + 445);
-  addChild(ringBox, 1);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", m_nRing);
-  m_pRingLabel = Label::createWithTTF(buf, "fonts/arial.ttf", 24);
-  m_pRingLabel->setTextColor(Color4B::BLACK);
-  addAtOffset(ringBox, m_pRingLabel, 0, -3);
-  mRingNum = m_pRingLabel;
+  m_pBackMenu = ui::addBackdropAndBack(this, [this](Ref* s) { backCallback(s); });
+  m_pRingLabel = ui::addRingBox(this, 1);
 
   const bool saving = m_nReplayOldScene != 0;
   const int lang = countryIndex();
@@ -178,9 +158,7 @@ bool Replay::init() {
   addChild(m_pBuyMenu, 3);
   placeBuyButton();
 
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
   return true;
 }
 

@@ -3,16 +3,13 @@
 #include "core/globals.h"
 #include "core/scenes.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
 BoardShop::BoardShop() : ShopLayer(ShopKind::Board, m_bBoardBuy, &m_nEquipBoard, &m_nBoardCursor) {}
 
-Scene* BoardShop::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(BoardShop::create());
-  return scene;
-}
+Scene* BoardShop::createScene() { return ui::createSceneWith<BoardShop>(); }
 
 void BoardShop::selectBoardCallback(Ref* sender) { selectItem(sender); }
 

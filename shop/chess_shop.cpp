@@ -5,16 +5,13 @@
 #include "core/globals.h"
 #include "core/scenes.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
 ChessShop::ChessShop() : ShopLayer(ShopKind::Chessman, m_bChessmanBuy, &m_nEquipChessman, &m_nChessmanCursor) {}
 
-Scene* ChessShop::createScene() {
-  Scene* scene = Scene::create();
-  scene->addChild(ChessShop::create());
-  return scene;
-}
+Scene* ChessShop::createScene() { return ui::createSceneWith<ChessShop>(); }
 
 void ChessShop::addBelowDescription() {
   const std::string file = localised("preview.png");

@@ -7,6 +7,7 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
+#include "ui/scaffold.h"
 
 using namespace vp;
 
@@ -36,10 +37,10 @@ ShopLayer::ShopLayer(ShopKind kind, unsigned char* owned, int* equip, int* curso
 }
 
 ShopLayer::~ShopLayer() {
-  if (m_pKeyListener) Director::getInstance()->getEventDispatcher()->removeEventListener(m_pKeyListener);
+  ui::removeListeners({m_pKeyListener});
   unschedule(&ShopLayer::timer);
   // The next scene may already have put its own label there.
-  if (mRingNum == m_pRingLabel) mRingNum = nullptr;
+  ui::dropRingLabel(m_pRingLabel);
 }
 
 int ShopLayer::cursor() const { return isItem(kind_, *cursor_) ? *cursor_ : 0; }
@@ -65,31 +66,12 @@ void ShopLayer::addCloseButton(Node* popup, float dx, float dy, const MenuItem::
 
 bool ShopLayer::init() {
   if (!Layer::init()) return false;
-  Director* dir = Director::getInstance();
-  mWinSize = dir->getVisibleSize();
-  origin = dir->getVisibleOrigin();
+  ui::refreshScreen();
 
-  m_pKeyListener = EventListenerKeyboard::create();
-  m_pKeyListener->onKeyReleased = [this](KeyCode k, Event* e) { onKeyReleased(k, e); };
-  dir->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener, this);
+  m_pKeyListener = ui::listenForKeys(this);
 
-  Sprite* bg = Sprite::create("menu/menu_bg.png");
-  bg->setPosition(cx(), cy());
-  addChild(bg);
-
-  Menu* back = Menu::create(MenuItemSprite::createFromRects("wait/back.png", Rect(0, 0, 152, 79),
-                                                            Rect(0, 79, 152, 79),
-                                                            [this](Ref* r) { backCallback(r); }));
-  back->setPosition(cx() - 236, cy() + 438);
-  addChild(back);
-
-  Sprite* ringBox = Sprite::create("shop/myring.png");
-  ringBox->setPosition(cx() + 185, cy() + 445);
-  addChild(ringBox);
-  m_pRingLabel = blackLabel("", "fonts/arial.ttf");
-  addAtOffset(ringBox, m_pRingLabel, 0, -3);
-  mRingNum = m_pRingLabel;
-  setRingNum();
+  ui::addBackdropAndBack(this, [this](Ref* r) { backCallback(r); }, 0);
+  m_pRingLabel = ui::addRingBox(this, 0);
 
   const bool chess = kind_ == ShopKind::Chessman;
   const std::string tabFile = localised(chess ? "tab3_s.png" : "tab2_s.png");
