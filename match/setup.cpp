@@ -15,6 +15,7 @@
 #include "match/match_rules.h"
 #include "records/gibo.h"
 #include "ui/scaffold.h"
+#include "ui/ui.h"
 
 using namespace vp;
 
@@ -36,13 +37,6 @@ Label* countLabel(const Color4B& colour) {
   Label* l = Label::createWithSystemFont("0", "Arial", 18);
   l->setTextColor(colour);
   return l;
-}
-
-// Puts `child` at an offset from the centre of `parent`'s image.
-void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
-  const Size s = parent->getContentSize();
-  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
-  parent->addChild(child, z);
 }
 
 }  // namespace
@@ -302,17 +296,17 @@ void ChessGame::buildLayout() {
     m_pEnemyPhoto = Sprite::create(photo(m_nEnemyChar != 0 ? m_nEnemyChar : 2));
     place(m_pEnemyPhoto, 274, 431, 6);
   } else {
-    addAtOffset(myBox, Sprite::create(photo(m_nMyChar)), -112, 10);
-    addAtOffset(enemyBox, Sprite::create(photo(m_nEnemyChar)), 112, 10);
+    ui::addAt(myBox, Sprite::create(photo(m_nMyChar)), -112, 10);
+    ui::addAt(enemyBox, Sprite::create(photo(m_nEnemyChar)), 112, 10);
   }
   // Each box counts pieces of the colour its labels show.
   const Color4B mine = online ? Color4B::BLACK : (H ? Color4B::WHITE : Color4B::BLACK);
   const Color4B theirs = online ? Color4B::WHITE : (H ? Color4B::BLACK : Color4B::WHITE);
   for (int k = 0; k < 5; ++k) {
     m_pMyCount[k] = countLabel(mine);
-    addAtOffset(myBox, m_pMyCount[k], -33 + 44 * k, 20);
+    ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
     m_pEnemyCount[k] = countLabel(theirs);
-    addAtOffset(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
+    ui::addAt(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
   }
   if (online) doAdView(false);
   setConfirm();
@@ -321,13 +315,13 @@ void ChessGame::buildLayout() {
   place(secFrame, -115, 400, 7);
   m_pSecondLabel = Label::createWithTTF("00", "fonts/arial.ttf", 24);
   m_pSecondLabel->setTextColor(Color4B(255, 0, 0, 255));
-  addAtOffset(secFrame, m_pSecondLabel, 62, 0);
+  ui::addAt(secFrame, m_pSecondLabel, 62, 0);
   if (!online) {
     Sprite* mainFrame = Sprite::create("game/time2.png");
     place(mainFrame, 115, 400, 8);
     m_pGameTimeLabel = Label::createWithTTF("00:00:00", "fonts/arial.ttf", 24);
     m_pGameTimeLabel->setTextColor(Color4B::WHITE);
-    addAtOffset(mainFrame, m_pGameTimeLabel, 0, 0);
+    ui::addAt(mainFrame, m_pGameTimeLabel, 0, 0);
   }
   m_pTurnMark = Sprite::create("game/turn.png");
   place(m_pTurnMark, H ? 274 : -274, 432, 9);

@@ -11,6 +11,7 @@
 #include "records/gibo.h"
 #include "records/viewer_request.h"
 #include "ui/scaffold.h"
+#include "ui/ui.h"
 
 using namespace vp;
 
@@ -34,12 +35,6 @@ const char* const kUnreadable[3] = {
 };
 
 bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
-
-void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0) {
-  const Size s = parent->getContentSize();
-  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
-  parent->addChild(child, z);
-}
 
 Sprite* portrait(int id) {
   if (id < 0 || id > 16) return nullptr;
@@ -134,13 +129,13 @@ bool PlayGibo::init() {
   place(enemyBox, 162, 421, 4);
   const int slot = m_nReplayCursor >= 0 && m_nReplayCursor < kGiboSlots ? m_nReplayCursor : 0;
   m_nEnemyChar = RGIBO_INFO[4 * slot + 3];
-  if (Sprite* p = portrait(m_nMyChar)) addAtOffset(myBox, p, -112, 10);
-  if (Sprite* p = portrait(m_nEnemyChar)) addAtOffset(enemyBox, p, 112, 10);
+  if (Sprite* p = portrait(m_nMyChar)) ui::addAt(myBox, p, -112, 10);
+  if (Sprite* p = portrait(m_nEnemyChar)) ui::addAt(enemyBox, p, 112, 10);
   for (int k = 0; k < 5; ++k) {
     m_pMyCount[k] = countLabel(H ? Color4B::WHITE : Color4B::BLACK);
-    addAtOffset(myBox, m_pMyCount[k], -33 + 44 * k, 20);
+    ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
     m_pEnemyCount[k] = countLabel(H ? Color4B::BLACK : Color4B::WHITE);
-    addAtOffset(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
+    ui::addAt(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
   }
 
   m_pTurnMark = Sprite::create("game/turn.png");
@@ -184,7 +179,7 @@ bool PlayGibo::init() {
     Label* text = Label::createWithSystemFont(kUnreadable[countryIndex()], "Arial", 28, Size(540, 72),
                                               TextHAlignment::CENTER, TextVAlignment::CENTER);
     text->setTextColor(Color4B::WHITE);
-    addAtOffset(strip, text, 0, 0);
+    ui::addAt(strip, text, 0, 0);
     strip->setPosition(cx(), cy() - 12);
     addChild(strip, 90, kTagNotice);
   }

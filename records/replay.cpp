@@ -10,6 +10,7 @@
 #include "records/gibo.h"
 #include "records/viewer_request.h"
 #include "ui/scaffold.h"
+#include "ui/ui.h"
 
 using namespace vp;
 
@@ -17,15 +18,7 @@ unsigned char ex_bGiboUnreadable = 0;
 
 namespace {
 
-const char* langFolder() {
-  switch (countryIndex()) {
-    case 1: return "kr";
-    case 2: return "jp";
-    default: return "us";
-  }
-}
-
-std::string localised(const char* file) { return std::string("replay/") + langFolder() + "/" + file; }
+std::string localised(const char* file) { return ui::localised(std::string("replay/us/") + file); }
 
 const char* const kBuyText[3] = {
     "Would you like to purchase the notes?\nThe price is Ring 5000.",
@@ -59,13 +52,6 @@ constexpr float kNoteTop = 307;
 // Room for a name between the note's knight and its button.
 constexpr float kNameWidth = 310;
 constexpr float kNoteStep = 123;
-
-// Puts `child` at an offset from the centre of `parent`'s image.
-void addAtOffset(Node* parent, Node* child, float dx, float dy, int z = 0, int tag = -1) {
-  const Size s = parent->getContentSize();
-  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
-  parent->addChild(child, z, tag);
-}
 
 MenuItemSprite* halvesButton(const std::string& file, float w, float h, bool sideBySide,
                              const MenuItem::Callback& cb) {
@@ -132,11 +118,11 @@ bool Replay::init() {
 
     m_pDateLabel[i] = Label::createWithTTF(strGiboDate(i), "fonts/arial.ttf", 24);
     m_pDateLabel[i]->setTextColor(Color4B::BLACK);
-    addAtOffset(note, m_pDateLabel[i], -50, 30);
+    ui::addAt(note, m_pDateLabel[i], -50, 30);
     m_pNameLabel[i] = Label::createWithSystemFont("", "Arial", 24);
     m_pNameLabel[i]->setTextColor(Color4B::BLACK);
     setNoteName(m_pNameLabel[i], strTournamentTitle(lang, RGIBO_INFO[4 * i + 2]));
-    addAtOffset(note, m_pNameLabel[i], -45, -10);
+    ui::addAt(note, m_pNameLabel[i], -45, -10);
 
     MenuItemSprite* button =
         halvesButton(localised(saving ? "save.png" : "play.png"), 118, 89, false, [this](Ref* s) {
@@ -147,7 +133,7 @@ bool Replay::init() {
     m_pNoteButton[i] = button;
     m_pNoteMenu[i] = Menu::create(button);
     m_pNoteMenu[i]->setPosition(0, 0);
-    addAtOffset(note, m_pNoteMenu[i], 0, 0, 1);
+    ui::addAt(note, m_pNoteMenu[i], 0, 0, 1);
     button->setPosition(172, 8);
   }
 
@@ -229,7 +215,7 @@ void Replay::openPopup(int tag, const std::string& text, bool withOk) {
 
   Label* label = Label::createWithSystemFont(text, "Arial", 24, Size(500, 0), TextHAlignment::CENTER);
   label->setTextColor(Color4B::BLACK);
-  addAtOffset(popup, label, 0, withOk ? 30 : 0);
+  ui::addAt(popup, label, 0, withOk ? 30 : 0);
 
   MenuItemSprite* close = halvesButton("game/popx.png", 82, 81, true, [this, tag](Ref* s) {
     if (tag == kTagBuyPopup) buyPopupXCallback(s);
@@ -242,7 +228,7 @@ void Replay::openPopup(int tag, const std::string& text, bool withOk) {
     ok->setPosition(0, -160);
     menu->addChild(ok);
   }
-  addAtOffset(popup, menu, 0, 0, 1);
+  ui::addAt(popup, menu, 0, 0, 1);
 }
 
 void Replay::setBuyPopup() { openPopup(kTagBuyPopup, kBuyText[countryIndex()], true); }

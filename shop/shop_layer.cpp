@@ -8,18 +8,11 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "ui/scaffold.h"
+#include "ui/ui.h"
 
 using namespace vp;
 
 namespace {
-
-const char* langFolder() {
-  switch (countryIndex()) {
-    case 1: return "kr";
-    case 2: return "jp";
-    default: return "us";
-  }
-}
 
 Label* blackLabel(const std::string& text, const char* font) {
   Label* l = Label::createWithSystemFont(text, font, 24);
@@ -50,12 +43,10 @@ bool ShopLayer::owned(int index) const { return isItem(kind_, index) && owned_[i
 float ShopLayer::cx() const { return origin.x + mWinSize.width / 2; }
 float ShopLayer::cy() const { return origin.y + mWinSize.height / 2; }
 
-std::string ShopLayer::localised(const char* file) { return std::string("shop/") + langFolder() + "/" + file; }
+std::string ShopLayer::localised(const char* file) { return ui::localised(std::string("shop/us/") + file); }
 
 void ShopLayer::addAtOffset(Node* parent, Node* child, float dx, float dy, int tag) {
-  const Size s = parent->getContentSize();
-  child->setPosition(s.width / 2 + dx, s.height / 2 + dy);
-  parent->addChild(child, 0, tag);
+  ui::addAt(parent, child, dx, dy, 0, tag);
 }
 
 void ShopLayer::addCloseButton(Node* popup, float dx, float dy, const MenuItem::Callback& cb) {
