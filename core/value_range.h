@@ -42,8 +42,8 @@ struct ValueRange {
         return (v - lo <= hi - v) ? lo : hi;
       case Kind::Square: {
         if (v < 0) return 0;
-        auto digit = [](long d) { return d > 7 ? 7L : d; };
-        return digit(v / 10 > 7 ? 7 : v / 10) * 10 + digit(v % 10);
+        const long tens = v / 10 > 7 ? 7 : v / 10, units = v % 10 > 7 ? 7 : v % 10;
+        return tens * 10 + units;
       }
     }
     return v;
