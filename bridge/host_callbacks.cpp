@@ -36,12 +36,18 @@ void doneGooPlayOtherScore(const signed char* pMsg, std::size_t nLen) {
     raiseMessageFlag();
 }
 
+// The plain globals below are read by the scenes without locks, so they are
+// written on the game's thread too.
 void doneGooPlayWinLose(int nWin, int nLose) {
-    ex_nUserWin = nWin;
-    ex_nUserLose = nLose;
+    runOnGameThread([nWin, nLose] {
+        ex_nUserWin = nWin;
+        ex_nUserLose = nLose;
+    });
 }
 
-void doneCountryCode(int nCode) { m_bIsKor = nCode == 1 ? 1 : 0; }
+void doneCountryCode(int nCode) {
+    runOnGameThread([nCode] { m_bIsKor = nCode == 1 ? 1 : 0; });
+}
 
 void doneLanguageCode(int nLanguage) {
     runOnGameThread([nLanguage] {
@@ -60,7 +66,9 @@ void doneGamePause() {
     runOnGameThread([] { vp::NotificationCenter::getInstance()->postNotification("gameinmenu"); });
 }
 
-void doneMiddleAdLoc(int nLocation) { m_nMiddleAdLoc = nLocation; }
+void doneMiddleAdLoc(int nLocation) {
+    runOnGameThread([nLocation] { m_nMiddleAdLoc = nLocation; });
+}
 
 // On the game's thread, so a grant cannot interleave with a purchase.
 void doneFreeCharge(int nRings) {

@@ -2,8 +2,8 @@
 // What the game does with each callback from the host. The exported JNI
 // functions forward here, and so does the driver's "host" script command, so
 // both paths share one behaviour. Safe to call from any thread: the mailbox
-// (messages) is written at once, the language, pause and ring grants run on
-// the game's thread (bridge/game_thread.h); the rest write plain globals.
+// (messages) is written at once, everything else runs on the game's thread
+// (bridge/game_thread.h), where the scenes read it.
 #include <cstddef>
 
 // Copies the first 13 bytes of the message into ex_cGooMsg (missing bytes

@@ -119,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: runHandedOverWork(); break;
       }
     };
-    const signed char before1 = ex_cGooMsg[1];
     if (op & 0x80) std::thread(send).join();
     else send();
     switch (op % 9) {
@@ -128,11 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ex_cGooMsg[0] == 'g') FUZZ_CHECK(ex_nGooPlay == ex_cGooMsg[1]);
         break;
       case 1: checkMailbox(arr, array != nullptr, 2); break;
-      case 2: FUZZ_CHECK(ex_nUserWin == a1 && ex_nUserLose == a2); break;
-      case 3: FUZZ_CHECK(m_bIsKor == (a1 == 1 ? 1 : 0)); break;
+      case 2:
+        if (!(op & 0x80)) FUZZ_CHECK(ex_nUserWin == a1 && ex_nUserLose == a2);
+        break;
+      case 3:
+        if (!(op & 0x80)) FUZZ_CHECK(m_bIsKor == (a1 == 1 ? 1 : 0));
+        break;
       default: break;
     }
-    (void)before1;
     m_bGoogleMsgAck.store(false);
   }
   runHandedOverWork();

@@ -230,14 +230,24 @@ TEST_F(Bridge, CallbacksFromAHostThreadRunOnTheGameThread) {
         doneGamePause();
         doneLanguageCode(2);
         doneFreeCharge(5);
+        doneGooPlayWinLose(3, 4);
+        doneCountryCode(1);
+        doneMiddleAdLoc(90);
     });
     host.join();
     EXPECT_EQ(m_nRing, start);
+    EXPECT_EQ(ex_nUserWin, 0);
+    EXPECT_EQ(m_bIsKor, 0);
+    EXPECT_EQ(m_nMiddleAdLoc, 0);
     EXPECT_EQ(m_nCountry, 0);
     EXPECT_TRUE(nc->postedLog().empty());
     EXPECT_FALSE(m_bChangeRing.load());
 
     runHandedOverWork();
+    EXPECT_EQ(ex_nUserWin, 3);
+    EXPECT_EQ(ex_nUserLose, 4);
+    EXPECT_EQ(m_bIsKor, 1);
+    EXPECT_EQ(m_nMiddleAdLoc, 90);
     EXPECT_EQ(m_nRing, start + 12);
     EXPECT_EQ(m_nCountry, 2);
     EXPECT_EQ(nc->postedLog(), std::vector<std::string>{"gameinmenu"});

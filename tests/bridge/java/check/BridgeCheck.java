@@ -158,6 +158,9 @@ public final class BridgeCheck {
                 Vellumor.doneFreeCharge(1);
                 if (i % (grants / pauses) == 0) Vellumor.doneGamePause();
                 if (i == grants / 2) Vellumor.doneLanguageCode(2);
+                Vellumor.doneGooPlayWinLose(i, i + 1);
+                Vellumor.doneCountryCode(i % 2);
+                Vellumor.doneMiddleAdLoc(i);
             }
             Probe.hostFinished();
         }, "host");
@@ -169,6 +172,10 @@ public final class BridgeCheck {
         checkEq(pauses, r[1], "pauses reaching the scenes on the game's thread");
         checkEq(0, r[2], "pauses reaching the scenes on another thread");
         checkEq(2, g[Probe.G_COUNTRY], "language from the host thread");
+        checkEq(grants - 1, g[Probe.G_WIN], "last wins from the host thread");
+        checkEq(grants, g[Probe.G_LOSE], "last losses from the host thread");
+        checkEq(1, g[Probe.G_KOR], "last country from the host thread");
+        checkEq(grants - 1, g[Probe.G_MIDDLE], "last advert location from the host thread");
         check(Probe.reloadProfile(), "profile file readable");
         checkEq(start + grants - r[0], Probe.globals()[Probe.G_RING], "rings saved");
     }
