@@ -8,6 +8,7 @@
 #include "bridge/host_callbacks.h"
 #include "bridge/jni_host.h"
 #include "bridge/share.h"
+#include "platform/director.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_runGame(J
         pEnv->DeleteLocalRef(s);
     }
     return runGameFromHost(args);
+}
+
+// The desktop host's shutdown: the loop stops and runGame returns, so the
+// game is taken down on its own thread before the JVM exits the process.
+extern "C" JNIEXPORT void JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_requestQuit(JNIEnv*, jclass) {
+    vp::requestWindowQuit();
 }
 
 // The desktop host's stand-in for sharing: the path of the saved picture.

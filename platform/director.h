@@ -185,5 +185,8 @@ std::unique_ptr<View> createDefaultView(const std::string& title);
 // Runs the desktop loop until end() or the window closes: events, frames at
 // the animation interval, background/foreground on minimise/restore.
 int runWindowLoop(Application& app);
+// Asks the desktop loop to stop as if the window were closed; safe from any
+// thread, and before the loop has started (it then returns at once).
+void requestWindowQuit();
 
 } // namespace vp

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -268,6 +269,17 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
     Director::getInstance()->flushSceneChange();
 }
 
+namespace {
+std::atomic<bool> g_quitAsked{false};
+} // namespace
+
+void requestWindowQuit() {
+    g_quitAsked = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // wakes a loop asleep in the background; refused before SDL is up
+}
+
 int runWindowLoop(Application& app) {
     Director* d = Director::getInstance();
     View* view = d->getView();
@@ -277,7 +289,7 @@ int runWindowLoop(Application& app) {
     const double freq = double(SDL_GetPerformanceFrequency());
     double pending = 0;
     SDL_StartTextInput();
-    while (!d->isEnding()) {
+    while (!d->isEnding() && !g_quitAsked) {
         SDL_Event e;
         // While stopped (in the background) sleep until something happens.
         bool have = d->isAnimating() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, 100);
@@ -303,6 +315,7 @@ int runWindowLoop(Application& app) {
         }
     }
     SDL_StopTextInput();
+    g_quitAsked = false;
     return 0;
 }
 

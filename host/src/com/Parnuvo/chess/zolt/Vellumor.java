@@ -1,6 +1,8 @@
 package com.Parnuvo.chess.zolt;
 
 import java.util.Locale;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 
 /**
  * The desktop host of the game: loads libvellumor.so, runs the game in its
@@ -22,6 +24,8 @@ public final class Vellumor {
 
     // The game's main loop; returns its exit status when the player quits.
     private static native int runGame(String[] args);
+    // Makes runGame return soon, as closing the window does; any thread.
+    private static native void requestQuit();
     // Saves the last frame shown as a PNG in the game's data folder; its
     // path, or null when it could not be saved.
     private static native String saveScreenshot();
@@ -36,7 +40,21 @@ public final class Vellumor {
                                + " start the game with run-host.sh from the build folder");
             System.exit(1);
         }
-        System.exit(runGame(args));
+        // On SIGTERM or Ctrl+C the JVM ends the process from its own thread
+        // while the game still runs on this one: the library's objects would
+        // be destroyed under the running loop. Stop the loop first.
+        final CountDownLatch ended = new CountDownLatch(1);
+        Runtime.getRuntime().addShutdownHook(new Thread(() -> {
+            requestQuit();
+            try {
+                if (ended.await(5, TimeUnit.SECONDS)) System.err.println("[host] the game has ended");
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        }, "vellumor-shutdown"));
+        int status = runGame(args);
+        ended.countDown();
+        System.exit(status);
     }
 
     /** 0 English, 1 Korean, 2 Japanese, as the game numbers its languages. */
