@@ -24,6 +24,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
+#include "tests/scene_fixture.h"
 
 struct Square {
   int row, col;
@@ -32,15 +33,13 @@ struct Square {
 // "e2" with white at the bottom: file a is column 0, rank 1 is row 7.
 inline Square sq(const char* s) { return {8 - (s[1] - '0'), s[0] - 'a'}; }
 
-class MatchTest : public ::testing::Test {
+class MatchTest : public SceneTest {
  protected:
+  MatchTest() : SceneTest("match") {}
+
   void SetUp() override {
     initGlobals();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vellumor-match-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    setWritablePath(dir_.string());
+    makeDataFolder();
     rnd_set_clock([] { return std::time_t(1000); });
     m_nMyChar = 1;
     m_nEnemyChar = 2;
@@ -48,21 +47,16 @@ class MatchTest : public ::testing::Test {
     m_nSelectedStone = 0;
     m_nPracticeDiff = 0;
     ex_bInitGame = 1;
-    driver_ = std::make_unique<vp::Driver>();
+    startDriver();
     registerMatchDriverHooks();
     vp::driver::setSetHook(setGlobalByName);
-    vp::Audio::getInstance()->clearLog();
-    vp::FileUtils::getInstance()->clearMissingFiles();
   }
 
   void TearDown() override {
-    // Every image, sound and font the match asked for exists.
-    for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
-    driver_.reset();
+    stopDriver();
     vp::driver::clearHooks();
     rnd_set_clock(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeDataFolder();
   }
 
   // Builds a match scene in the mode set up by the test.
@@ -72,13 +66,7 @@ class MatchTest : public ::testing::Test {
     return game();
   }
 
-  static ChessGame* game() {
-    vp::Scene* s = vp::Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (vp::Node* n : s->getChildren())
-      if (auto* g = dynamic_cast<ChessGame*>(n)) return g;
-    return nullptr;
-  }
+  static ChessGame* game() { return layer<ChessGame>(); }
 
   void tap(Square s) { driver_->tap(squareX(s.col), 267.0f - 74.0f * s.row); }
   void move(const char* from, const char* to) {
@@ -118,24 +106,12 @@ class MatchTest : public ::testing::Test {
     return true;
   }
 
-  static int countEffects(const std::string& file) {
-    int n = 0;
-    for (const std::string& line : vp::Audio::getInstance()->log())
-      if (line.find("effect " + file) == 0) ++n;
-    return n;
-  }
   // Index of the first effect line for `file` at or after `from`, or -1.
   static int effectIndex(const std::string& file, int from = 0) {
     const auto& log = vp::Audio::getInstance()->log();
     for (int i = from; i < static_cast<int>(log.size()); ++i)
       if (log[i].find("effect " + file) == 0) return i;
     return -1;
-  }
-
-  std::string shot(const std::string& name) {
-    const std::string path = std::string(VELLUMOR_BINARY_DIR) + "/match-" + name + ".png";
-    EXPECT_TRUE(driver_->screenshot(path)) << path;
-    return path;
   }
 
   // Sets up a game as the record holds it, as a match rebuilt after the
@@ -166,7 +142,4 @@ class MatchTest : public ::testing::Test {
     ex_bInitGame = 0;
     return start();
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<vp::Driver> driver_;
 };

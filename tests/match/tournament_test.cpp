@@ -17,6 +17,7 @@
 #include "core/rating.h"
 #include "core/savedata.h"
 #include "match/tournament.h"
+#include "tests/scene_fixture.h"
 
 namespace {
 
@@ -34,15 +35,13 @@ std::time_t nextSecond() {
   return t;
 }
 
-class TournamentTest : public ::testing::Test {
+class TournamentTest : public SceneTest {
  protected:
+  TournamentTest() : SceneTest("tournament") {}
+
   void SetUp() override {
     initGlobals();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vellumor-tournament-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    setWritablePath(dir_.string());
+    makeDataFolder();
     loadData();  // names the profile file; there is none yet
     for (int bit = 0; bit < 2; ++bit) {
       static std::time_t probe;
@@ -60,13 +59,11 @@ class TournamentTest : public ::testing::Test {
   }
   void TearDown() override {
     rnd_set_clock(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeDataFolder();
   }
   static void draws(const std::vector<int>& bits) {
     for (int b : bits) s_clock.push_back(s_secondFor[b]);
   }
-  std::filesystem::path dir_;
 };
 
 struct Stage {

@@ -22,6 +22,7 @@
 #include "core/scenes.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
+#include "tests/scene_fixture.h"
 
 // A scene that is not part of the menus: a layer that only says which one it is.
 class StandIn : public vp::Layer {
@@ -41,38 +42,29 @@ private:
     const char* name_;
 };
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public SceneTest {
 protected:
+    MenusTest() : SceneTest("menus") {}
+
     void SetUp() override {
         initGlobals();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vellumor-menus-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        setWritablePath(dir_.string() + "/");
+        makeDataFolder();
         setPaths();
         rnd_set_clock([] { return std::time_t(1000); });
-        vp::FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
-        driver_ = std::make_unique<vp::Driver>();
+        startDriver();
         registerGameScenes();
         registerSceneFactory(SceneId::Replay, [] { return StandIn::make("Replay"); });
         registerSceneFactory(SceneId::Setting, [] { return StandIn::make("Setting"); });
         registerSceneFactory(SceneId::Help, [] { return StandIn::make("Help"); });
         registerSceneFactory(SceneId::ChessShop, [] { return StandIn::make("ChessShop"); });
         setHostLog((dir_ / "host.log").string());
-        vp::Audio::getInstance()->clearLog();
-        vp::FileUtils::getInstance()->clearMissingFiles();
     }
 
     void TearDown() override {
-        // Every image, sound and font the screens asked for exists.
-        for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
-        driver_.reset();
+        stopDriver();
         setHostLog("");
         rnd_set_clock(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        removeDataFolder();
     }
 
     // The match as a stand-in, for tests that only follow where the menus go.
@@ -86,10 +78,7 @@ protected:
     }
 
     // The running scene's layer.
-    static vp::Node* layer() {
-        vp::Scene* s = vp::Director::getInstance()->getRunningScene();
-        return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
-    }
+    static vp::Node* layer() { return top(); }
     static std::string showing() {
         vp::Node* l = layer();
         return l ? l->className() : "";
@@ -97,12 +86,6 @@ protected:
     template <class T>
     static T* screen() {
         return dynamic_cast<T*>(layer());
-    }
-
-    void tapNode(vp::Node* n) {
-        ASSERT_NE(n, nullptr);
-        const vp::Vec2 at = n->getWorldPosition() - driver_->centre();
-        driver_->tap(at.x, at.y);
     }
 
     // A player who has made a profile.
@@ -123,12 +106,7 @@ protected:
             if (l == name || l.rfind(name + " ", 0) == 0) ++n;
         return n;
     }
-    static int effectCount(const std::string& file) {
-        int n = 0;
-        for (const std::string& line : vp::Audio::getInstance()->log())
-            if (line.rfind("effect " + file, 0) == 0) ++n;
-        return n;
-    }
+    static int effectCount(const std::string& file) { return countEffects(file); }
     static void hostMessage(char kind, signed char second = 0) {
         const signed char msg[2] = {static_cast<signed char>(kind), second};
         doneGooPlayMessage(msg, 2);
@@ -146,9 +124,7 @@ protected:
 
     std::string shot(const std::string& name) {
         expectEveryGlyph();
-        const std::string path = std::string(VELLUMOR_BINARY_DIR) + "/menus-" + name + ".png";
-        EXPECT_TRUE(driver_->screenshot(path)) << path;
-        return path;
+        return SceneTest::shot(name);
     }
 
     // The file paths the read functions of a launch would have built.
@@ -169,7 +145,4 @@ protected:
         loadData();
         userNicknameRead();
     }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<vp::Driver> driver_;
 };

@@ -23,6 +23,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
+#include "tests/scene_fixture.h"
 
 // A scene that only records which id it was opened as.
 template <SceneId Id>
@@ -43,16 +44,13 @@ inline Square sq(const std::string& s) { return {8 - (s[1] - '0'), s[0] - 'a'}; 
 
 inline int mChessTypeAt(Square s) { return mChess.get_type(s.row, s.col); }
 
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public SceneTest {
  protected:
+  RecordsTest() : SceneTest("records") {}
+
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vellumor-records-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     initGlobals();
-    setWritablePath(dir_.string());
+    makeDataFolder();
     g_recordsNow = std::tm{};
     g_recordsNow.tm_year = 126;
     g_recordsNow.tm_mon = 10;  // November
@@ -64,24 +62,19 @@ class RecordsTest : public ::testing::Test {
     loadData();
     rms_loadgiboinfo();
     for (int s = 0; s < kGiboSlots; ++s) rms_loadgibo(s);
-    driver_ = std::make_unique<vp::Driver>();
+    startDriver();
     registerGameScenes();
     registerSceneFactory(SceneId::Title, &standIn<SceneId::Title>);
     registerSceneFactory(SceneId::Tournament, &standIn<SceneId::Tournament>);
     registerSceneFactory(SceneId::ChessGame, &standIn<SceneId::ChessGame>);
-    vp::Audio::getInstance()->clearLog();
-    vp::FileUtils::getInstance()->clearMissingFiles();
   }
 
   void TearDown() override {
-    // Every image, sound and font the scenes asked for exists.
-    for (const std::string& name : vp::FileUtils::getInstance()->missingFiles()) ADD_FAILURE() << "missing " << name;
-    driver_.reset();
+    stopDriver();
     setLocalTimeSource(nullptr);
     setWritablePath("");
     initGlobals();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    removeDataFolder();
   }
 
   // Opens a scene by id as another scene would, and lets it settle.
@@ -97,16 +90,6 @@ class RecordsTest : public ::testing::Test {
   }
   static bool onScreen(SceneId id) { return standInOnScreen() == static_cast<int>(id); }
 
-  // The layer of type T in the running scene.
-  template <class T>
-  static T* layer() {
-    vp::Scene* s = vp::Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (vp::Node* n : s->getChildren())
-      if (auto* t = dynamic_cast<T*>(n)) return t;
-    return nullptr;
-  }
-
   void tap(float x, float y) {
     driver_->tap(x, y);
     driver_->frame();
@@ -114,13 +97,6 @@ class RecordsTest : public ::testing::Test {
   void back() {
     driver_->back();
     driver_->frame();
-  }
-
-  static int countEffects(const std::string& file) {
-    int n = 0;
-    for (const std::string& line : vp::Audio::getInstance()->log())
-      if (line.rfind("effect " + file, 0) == 0) ++n;
-    return n;
   }
 
   // Record entries "e2e4" in white-at-the-bottom squares, each with its kind.
@@ -135,13 +111,4 @@ class RecordsTest : public ::testing::Test {
   }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  std::string shot(const std::string& name) {
-    const std::string p = std::string(VELLUMOR_BINARY_DIR) + "/records-" + name + ".png";
-    EXPECT_TRUE(driver_->screenshot(p)) << p;
-    return p;
-  }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<vp::Driver> driver_;
 };
