@@ -180,6 +180,9 @@ private:
     void onItemsPopup();
 
     bool playOneGame(Mode goal);
+    // What must hold between games: balances and the record in range, the
+    // profile whole on disk, no scene objects piling up.
+    void checkState() const;
     void report(const char* when) const;
     void fail(const std::string& why) const;
 
@@ -439,8 +442,21 @@ void Soak::onMatch() {
         settle();
         return;
     }
-    if (ChessGame::computerThinking()) {
-        if (!driver_->waitComputer(600)) fail("the computer's move never came");
+    if (ChessGame::computerThinking() && !g->m_bPopup && !g->getChildByTag(kTagMenu)) {
+        // Now and then the player does not wait for the computer: the menu
+        // (and from it help, settings, the shop) or the home button while it thinks.
+        const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
+        if (r < 0.04) {
+            ++interruptions_;
+            openMenu();
+        } else if (r < 0.07) {
+            ++interruptions_;
+            ++backgrounds_;
+            driver_->background();
+            driver_->foreground();
+        } else if (!driver_->waitComputer(600)) {
+            fail("the computer's move never came");
+        }
         return;
     }
     if (Node* result = g->getChildByTag(kTagResult)) {
@@ -473,10 +489,12 @@ void Soak::onMatch() {
     }
     if (g->getChildByTag(kTagItems)) return onItemsPopup();
     if (g->getChildByTag(kTagMenu)) return onMenuPopup();
+    // The engine is the worker's while it searches.
+    const bool decided = !ChessGame::computerThinking() && (mChess.m_bCheckMate || mChess.m_bStaleMate);
     if (g->getChildByTag(kTagCheckMate) || g->getChildByTag(kTagStaleMate) || g->getChildByTag(kTagTimeout) ||
-        mChess.m_bCheckMate || mChess.m_bStaleMate) {
+        decided) {
         if (ending_ < 0)
-            ending_ = g->getChildByTag(kTagCheckMate) || mChess.m_bCheckMate ? kMate
+            ending_ = g->getChildByTag(kTagCheckMate) || (decided && mChess.m_bCheckMate) ? kMate
                       : g->getChildByTag(kTagTimeout)                        ? kTime
                                                                              : kStalemate;
         driver_->wait(0.3);
@@ -553,6 +571,7 @@ bool Soak::step(Mode goal) {
             pliesThisGame_ = 0;
             matchSteps_ = 0;
             ending_ = -1;
+            career::seen().clear();
         }
         onMatch();
     } else if (s == "Help" || s == "Setting" || s == "ChessShop" || s == "BoardShop" || s == "Replay" ||
@@ -580,10 +599,20 @@ bool Soak::playOneGame(Mode goal) {
         if (!over) continue;
         if (ending_ < 0) fail("a match left without an ending");
         ++endings_[ending_];
+        checkState();
         return true;
     }
     fail("a game that never ended");
     return false;
+}
+
+void Soak::checkState() const {
+    if (m_nRing < 0) fail("a negative ring balance " + std::to_string(m_nRing));
+    if (R_GN < 0 || R_GN > kGiboMaxMoves) fail("a move record of " + std::to_string(R_GN) + " entries");
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(std::filesystem::path(app_->dataDir()) / "chesssave.dat", ec);
+    if (ec || size != 283) fail("the profile on disk is not whole");
+    if (liveRefCount() > 20000) fail("scene objects pile up: " + std::to_string(liveRefCount()) + " alive");
 }
 
 int Soak::run() {
