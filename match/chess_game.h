@@ -155,7 +155,13 @@ class ChessGame : public vp::Layer {
   // Leaves to help, settings or the shop from the menu, to come back into
   // this game rebuilt from its record.
   void leaveFromMenu(SceneId id, int* returnCode);
+  // OK on a popup that ends an online match: the popup goes and so does the match.
+  void leaveOnlineEnding(int popupTag);
   void addPriceLabel(vp::Node* item, int price);
+  // Pays for undo or restart and settles the worker; false, with the clock
+  // stopped under the refusal, when the record does not allow the item
+  // (`allowed`) or the rings do not reach.
+  bool payForBoardItem(bool allowed);
   void armNoticeRemoval(int tag, void (ChessGame::*remove)());
   void stopWorker();
   bool buttonsBlocked() const;

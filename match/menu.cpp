@@ -192,19 +192,7 @@ void ChessGame::itemXCallback(Ref*) {
 void ChessGame::itemUndoCallback(Ref*) {
   playEffect("snd/select.ogg");
   removeItemPopup();
-  if (R_GN < kUndoMin || R_GN > kUndoMax) {
-    m_bStopClock = 1;
-    setNotPopup(1);
-    return;
-  }
-  if (m_nRing < kItemPrice) {
-    m_bStopClock = 1;
-    setNotPopup(0);
-    return;
-  }
-  m_nRing -= kItemPrice;
-  saveData();
-  settleWorker();
+  if (!payForBoardItem(R_GN >= kUndoMin && R_GN <= kUndoMax)) return;
   R_GN -= 2;
   update_chess(R_GN);
   if (R_GS[R_GN] != 15) {
@@ -224,19 +212,7 @@ void ChessGame::itemUndoCallback(Ref*) {
 void ChessGame::itemResetCallback(Ref*) {
   playEffect("snd/select.ogg");
   removeItemPopup();
-  if (R_GN < kUndoMin) {
-    m_bStopClock = 1;
-    setNotPopup(1);
-    return;
-  }
-  if (m_nRing < kItemPrice) {
-    m_bStopClock = 1;
-    setNotPopup(0);
-    return;
-  }
-  m_nRing -= kItemPrice;
-  saveData();
-  settleWorker();
+  if (!payForBoardItem(R_GN >= kUndoMin)) return;
   startNewGame();
   setStone();
   setConfirm();
@@ -247,6 +223,23 @@ void ChessGame::itemResetCallback(Ref*) {
     if (m_pThinking) m_pThinking->setVisible(true);
     wakeWorker();
   }
+}
+
+bool ChessGame::payForBoardItem(bool allowed) {
+  if (!allowed) {
+    m_bStopClock = 1;
+    setNotPopup(1);
+    return false;
+  }
+  if (m_nRing < kItemPrice) {
+    m_bStopClock = 1;
+    setNotPopup(0);
+    return false;
+  }
+  m_nRing -= kItemPrice;
+  saveData();
+  settleWorker();
+  return true;
 }
 
 void ChessGame::itemTimeCallback(Ref*) {

@@ -62,24 +62,15 @@ void ChessGame::setDisErrPopup(bool unstable) {
   endingPopup(this, kTagNetwork, text(unstable ? kUnstable : kNetError), [this](Ref* r) { disErrorOKCallback(r); });
 }
 
-void ChessGame::otherLeaveOKCallback(Ref*) {
-  if (m_pNextScene) return;
-  m_bPopup = 0;
-  stopBackgroundMusic();
-  removeChildByTag(kTagOtherLeft);
-  m_bNetGame = 0;
-  m_pWaitLabel->setVisible(true);
-  doMutlPlayEnd();
-  doFullAdView();
-  m_pTouchListener->setEnabled(false);
-  leaveTo(SceneId::Title, true);
-}
+void ChessGame::otherLeaveOKCallback(Ref*) { leaveOnlineEnding(kTagOtherLeft); }
 
-void ChessGame::disErrorOKCallback(Ref*) {
+void ChessGame::disErrorOKCallback(Ref*) { leaveOnlineEnding(kTagNetwork); }
+
+void ChessGame::leaveOnlineEnding(int popupTag) {
   if (m_pNextScene) return;
   m_bPopup = 0;
   stopBackgroundMusic();
-  removeChildByTag(kTagNetwork);
+  removeChildByTag(popupTag);
   m_bNetGame = 0;
   m_pWaitLabel->setVisible(true);
   doMutlPlayEnd();

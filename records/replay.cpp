@@ -166,12 +166,18 @@ void Replay::timer(float) {
   if (m_bChangeRing.exchange(false)) setRingNum();
 }
 
-void Replay::playButtonCallback(Ref* item) {
-  if (m_bPopup || m_bLeave) return;
+int Replay::tappedSlot(Ref* item) {
+  if (m_bPopup || m_bLeave) return -1;
   const int slot = static_cast<Node*>(item)->getTag();
-  if (slot < 0 || slot >= kGiboSlots) return;
+  if (slot < 0 || slot >= kGiboSlots) return -1;
   playEffect("snd/select.ogg");
   m_nReplayCursor = slot;
+  return slot;
+}
+
+void Replay::playButtonCallback(Ref* item) {
+  const int slot = tappedSlot(item);
+  if (slot < 0) return;
   rms_loadgiboinfo();
   if (RGIBO_NAME[4 * slot] == 0) return;
   m_nGiboUstone = RGIBO_INFO[4 * slot + 1] ? 6 : 0;
@@ -189,11 +195,8 @@ void Replay::playButtonCallback(Ref* item) {
 }
 
 void Replay::saveButtonCallback(Ref* item) {
-  if (m_bPopup || m_bLeave) return;
-  const int slot = static_cast<Node*>(item)->getTag();
-  if (slot < 0 || slot >= kGiboSlots) return;
-  playEffect("snd/select.ogg");
-  m_nReplayCursor = slot;
+  const int slot = tappedSlot(item);
+  if (slot < 0) return;
   set_gibo(slot);
   m_pDateLabel[slot]->setString(strGiboDate(slot));
   setNoteName(m_pNameLabel[slot], strTournamentTitle(countryIndex(), RGIBO_INFO[4 * slot + 2]));

@@ -57,6 +57,10 @@ class Replay : public vp::Layer {
   float cx() const;
   float cy() const;
   void placeBuyButton();
+  // The slot of a note's tapped button, after the select sound, with the
+  // cursor on it; -1 and nothing done while a popup is open or the scene is
+  // leaving, or for a tag that is no slot.
+  int tappedSlot(vp::Ref* item);
   void setMenusEnabled(bool enabled);
   void openPopup(int tag, const std::string& text, bool withOk);
   void leave(SceneId next);
