@@ -155,10 +155,26 @@ std::string encodeUtf8(char32_t cp) {
     return o;
 }
 
-// Characters that may start a new line on their own (ideographs, kana, hangul).
+// Characters that may start a new line on their own (ideographs, kana).
+// Hangul is written with spaces between words, so it wraps like Latin.
 bool breaksAnywhere(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF && !(c >= 0x3130 && c <= 0x318F)) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF && !(c >= 0xFFA0 && c <= 0xFFDC));
+}
+
+// Closing punctuation and small kana never begin a line.
+bool neverStartsLine(char32_t c) {
+    static const std::u32string kClosing =
+        U"、。，．・：；？！ー」』）］｝〕〉》】〙〗〟’”｠»ゝゞヽヾ々〻～〜…‥"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+        U"),.!?:;%]}";
+    return kClosing.find(c) != std::u32string::npos;
+}
+
+// Opening brackets never end one.
+bool neverEndsLine(char32_t c) {
+    static const std::u32string kOpening = U"「『（［｛〔〈《【〘〖〝‘“｟«([{";
+    return kOpening.find(c) != std::u32string::npos;
 }
 
 struct Run {
@@ -223,7 +239,7 @@ struct Shaper {
     int width(const std::vector<char32_t>& cps) { return shape(cps, false).width; }
 };
 
-// Greedy word wrap; ideographs may break anywhere, long words are cut.
+// Greedy word wrap; ideographs and kana may break anywhere, long words are cut.
 std::vector<std::vector<char32_t>> wrap(Shaper& sh, const std::vector<char32_t>& para, int maxW) {
     std::vector<std::vector<char32_t>> lines;
     if (maxW <= 0 || sh.width(para) <= maxW) return {para};
@@ -236,7 +252,11 @@ std::vector<std::vector<char32_t>> wrap(Shaper& sh, const std::vector<char32_t>&
             while (i < para.size() && para[i] != ' ' && !breaksAnywhere(para[i])) u.push_back(para[i++]);
         }
         while (i < para.size() && para[i] == ' ') u.push_back(para[i++]);
-        units.push_back(u);
+        // keep a closing mark with what it closes, an opening one with what it opens
+        const bool glued = !units.empty() && units.back().back() != ' ' &&
+                           (neverStartsLine(u.front()) || neverEndsLine(units.back().back()));
+        if (glued) units.back().insert(units.back().end(), u.begin(), u.end());
+        else units.push_back(u);
     }
     std::vector<char32_t> cur;
     for (auto& u : units) {
@@ -333,6 +353,7 @@ void Label::layout() {
     const int px = std::max(1, int(std::lround(fontSize_ * scale)));
     Shaper sh{fontChain(font_), px};
     missing_ = 0;
+    lines_.clear();
     if (sh.chain.empty()) {
         setContentSize(dimensions_);
         return;
@@ -345,7 +366,11 @@ void Label::layout() {
     }
     std::vector<Line> lines;
     for (auto& p : paras)
-        for (auto& l : wrap(sh, p, int(dimensions_.width * scale))) lines.push_back(sh.shape(l, true));
+        for (auto& l : wrap(sh, p, int(dimensions_.width * scale))) {
+            lines.push_back(sh.shape(l, true));
+            lines_.emplace_back();
+            for (char32_t c : l) lines_.back() += encodeUtf8(c);
+        }
     missing_ = sh.missing;
 
     int textW = 0, textH = 0;

@@ -2,6 +2,7 @@
 // to a CJK font, so Korean and Japanese text never shows missing-glyph boxes.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/node.h"
 
@@ -47,6 +48,8 @@ public:
 
     // Code points no font of the chain could draw (0 when every glyph was found).
     int missingGlyphCount() const { return missing_; }
+    // The text as it was wrapped, one string per line.
+    const std::vector<std::string>& getLines() const { return lines_; }
 
     void draw(Renderer& r, const Transform& world) override;
     void describe(std::string& out) const override;
@@ -65,6 +68,7 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::TOP;
     Color4B textColor_ = Color4B::WHITE;
     int missing_ = 0;
+    std::vector<std::string> lines_;
     Texture2D* rendered_ = nullptr;
     float renderScale_ = 1;
 };
