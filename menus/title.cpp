@@ -404,7 +404,9 @@ void Title::timer(float) {
     if (ex_bCall) ex_bCall = 0;
     if (m_bPopup || !m_bGoogleMsgAck.load(std::memory_order_acquire)) return;
     m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
-    setMenusEnabled(true);
+    // The grid stays shut behind the waiting screen: a tap there would start
+    // a second mode while the host is still finding the partner.
+    if (!isWaiting()) setMenusEnabled(true);
     switch (ex_cGooMsg[0]) {
         case 'b': leaveWaiting(); break;
         case 'c':

@@ -280,6 +280,28 @@ TEST_F(TitleTest, BackLeavesWaitingAndTellsTheHostThenAsksToQuit) {
     EXPECT_EQ(hostCallCount("doMiddleAdView"), 0);  // no advert location reported
 }
 
+// Messages that do not end the wait (sign-in news, unknown kinds, another
+// 'w') leave the grid behind the waiting screen shut.
+TEST_F(TitleTest, TheGridBehindTheWaitingScreenStaysShutWhateverTheHostSends) {
+    ex_nGooPlay = 1;
+    open(SceneId::Title);
+    tap(kOnline);
+    Title* t = title();
+    ASSERT_TRUE(t->isWaiting());
+    for (char kind : {'g', 'z', 'w'}) {
+        hostMessage(kind, 1);
+        driver_->wait(0.25);
+        EXPECT_TRUE(t->isWaiting()) << kind;
+        EXPECT_FALSE(t->m_pMenus[1]->isEnabled()) << kind;
+        tap(kPractice);
+        driver_->wait(0.6);
+        EXPECT_EQ(showing(), "Title") << kind;
+    }
+    hostMessage('b');
+    driver_->wait(0.25);
+    EXPECT_TRUE(t->m_pMenus[1]->isEnabled());
+}
+
 TEST_F(TitleTest, HostMessagesWaitWhileAPopupIsOpenAndActWithinAFifthOfASecond) {
     standInMatch();
     open(SceneId::Title);
