@@ -7,15 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "platform/script.h"
-
-#define FUZZ_CHECK(cond)                                       \
-  do {                                                         \
-    if (!(cond)) {                                             \
-      std::fprintf(stderr, "invariant failed: %s\n", #cond);   \
-      std::abort();                                            \
-    }                                                          \
-  } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,14 +8,7 @@
 
 #include "engine/mchess.h"
 #include "engine/position.h"
-
-#define FUZZ_CHECK(cond)                                       \
-  do {                                                         \
-    if (!(cond)) {                                             \
-      std::fprintf(stderr, "invariant failed: %s\n", #cond);   \
-      std::abort();                                            \
-    }                                                          \
-  } while (0)
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 200) return 0;  // a position is a line; longer adds nothing

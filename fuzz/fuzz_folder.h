@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/paths.h"
+#include "fuzz_check.h"
 
 // Under $TMPDIR, which scripts/fuzz.sh points at a memory folder: the saves
 // sync their files, and a disk would make syncing most of the run. Removed
@@ -43,11 +44,3 @@ inline void startFresh() {
   initGlobals();
   setWritablePath(fuzzFolder());
 }
-
-#define FUZZ_CHECK(cond) \
-  do {                   \
-    if (!(cond)) {       \
-      std::fprintf(stderr, "invariant failed: %s\n", #cond); \
-      std::abort();      \
-    }                    \
-  } while (0)

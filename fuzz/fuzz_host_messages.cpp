@@ -28,47 +28,13 @@
 #include "app/registry.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
+#include "fuzz_scenes.h"
 #include "match/chess_game.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
 
-#define FUZZ_CHECK(cond)                                     \
-  do {                                                       \
-    if (!(cond)) {                                           \
-      std::fprintf(stderr, "invariant failed: %s\n", #cond); \
-      std::abort();                                          \
-    }                                                        \
-  } while (0)
-
 namespace {
-
-// The game's files go to one folder in memory (TMPDIR, as scripts/fuzz.sh
-// sets it), removed when the process ends.
-// A plain buffer, so that it outlives the exit handler that removes it.
-char g_folder[4096];
-
-const char* dataFolder() {
-  if (!g_folder[0]) {
-    const char* base = std::getenv("TMPDIR");
-    std::snprintf(g_folder, sizeof g_folder, "%s/vellumor-fuzz-host-XXXXXX", base && *base ? base : "/tmp");
-    if (!mkdtemp(g_folder)) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_folder, ec);
-    });
-  }
-  return g_folder;
-}
-
-std::tm fixedEvening() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 24;
-  t.tm_hour = 20;
-  return t;
-}
 
 struct Input {
   const uint8_t* data;
@@ -82,16 +48,6 @@ struct Input {
   }
 };
 
-// The computer's search runs on the match's worker in real time: waiting for
-// it after each step keeps a run the same from one execution to the next.
-void letTheComputerFinish() {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ChessGame::workerBusy()) {
-    FUZZ_CHECK(std::chrono::steady_clock::now() < limit);
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-}
-
 bool matchShowing() {
   vp::Scene* s = vp::Director::getInstance()->getRunningScene();
   if (!s) return false;
@@ -103,12 +59,11 @@ bool matchShowing() {
 void checkBoards() {
   FUZZ_CHECK(R_GN >= 0 && R_GN <= kGiboMaxMoves);
   if (!matchShowing()) return;
+  checkBoard(MChess::m_dpan);
   int kings[2] = {0, 0};
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const MStone& s = MChess::m_dpan[y][x];
-      FUZZ_CHECK((s.m_nType == kEmpty && s.m_nColor == kEmpty) ||
-                 (is_piece(s.m_nType) && s.m_nColor == colour_of(s.m_nType)));
       if (is_piece(s.m_nType) && kind_of(s.m_nType) == kKing) ++kings[s.m_nColor == kBlack];
     }
   FUZZ_CHECK(kings[0] == 1 && kings[1] == 1);
@@ -187,17 +142,8 @@ bool step(Input& in, vp::Driver& driver) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool once = [] {
-    setLocalTimeSource(fixedEvening);
-    rnd_set_clock([] { return std::time_t(1000); });
-    return true;
-  }();
-  (void)once;
-
   Input in{data, size};
-  initGlobals();
-  setWritablePath(std::string(dataFolder()) + "/");
-  rnd_set_clock([] { return std::time_t(1000); });
+  vp::Driver& driver = startGame();
   m_nMyChar = 1;
   m_nEnemyChar = 2;
   m_bVib = 1;
@@ -205,13 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Games against the computer at its quickest, so that a run spends its
   // time on messages rather than on the search.
   m_nPracticeDiff = 0;
-  // One driver for the whole run, so that the textures it has loaded stay
-  // cached; it goes before the caches it empties, at the exit.
-  static vp::Driver* driver = nullptr;
-  if (!driver) driver = new vp::Driver();
-  registerGameScenes();
-  vp::FileUtils::getInstance()->clearMissingFiles();
-  vp::Audio::getInstance()->clearLog();
 
   const uint8_t screen = in.byte() % 6;
   if (screen == 0) {
@@ -223,21 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m_nSelectedStone = in.byte() % 2;
     vp::Director::getInstance()->replaceScene(createSceneById(SceneId::ChessGame));
   }
-  driver->frame();
+  driver.frame();
   letTheComputerFinish();
   checkBoards();
-  for (int steps = 0; steps < 400 && step(in, *driver); ++steps) {
+  for (int steps = 0; steps < 400 && step(in, driver); ++steps) {
   }
-  // Leaving: the scene's destructor joins the worker.
-  vp::Director::getInstance()->replaceScene(vp::Scene::create());
-  driver->frame();
-  FUZZ_CHECK(!matchShowing() && !ChessGame::workerBusy());
-  static const bool cleanUp = [] {
-    return std::atexit([] {
-      delete driver;
-      driver = nullptr;
-    }) == 0;
-  }();
-  (void)cleanUp;
+  leaveScenes();
+  FUZZ_CHECK(!matchShowing());
   return 0;
 }
