@@ -17,6 +17,7 @@
 #include "app/globals_table.h"
 #include "core/paths.h"
 #include "core/random.h"
+#include "core/scenes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -32,6 +33,15 @@ struct Square {
 
 // "e2" with white at the bottom: file a is column 0, rank 1 is row 7.
 inline Square sq(const char* s) { return {8 - (s[1] - '0'), s[0] - 'a'}; }
+
+// A scene the match leaves for: an empty layer tagged by the scene's id.
+constexpr int kStandInTag = 5000;
+template <SceneId Id>
+vp::Scene* standIn() {
+  vp::Scene* s = vp::Scene::create();
+  s->addChild(vp::Layer::create(), 0, kStandInTag + static_cast<int>(Id));
+  return s;
+}
 
 class MatchTest : public SceneTest {
  protected:

@@ -18,15 +18,6 @@ using namespace vp;
 
 namespace {
 
-constexpr int kStandInTag = 5000;
-
-template <SceneId Id>
-Scene* standIn() {
-  Scene* s = Scene::create();
-  s->addChild(Layer::create(), 0, kStandInTag + static_cast<int>(Id));
-  return s;
-}
-
 // Help, settings and the shop: back into the interrupted match after a
 // moment, when the match said so.
 template <SceneId Id, int* Code>

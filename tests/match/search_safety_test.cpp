@@ -15,15 +15,6 @@ using namespace vp;
 
 namespace {
 
-constexpr int kStandInTag = 5000;
-
-template <SceneId Id>
-Scene* standIn() {
-  Scene* s = Scene::create();
-  s->addChild(Layer::create(), 0, kStandInTag + static_cast<int>(Id));
-  return s;
-}
-
 // A search that takes a while, as a deep one does, and counts its runs.
 std::atomic<int> s_searches{0};
 std::atomic<bool> s_started{false};
