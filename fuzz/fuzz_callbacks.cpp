@@ -16,6 +16,7 @@
 #include "bridge/host_callbacks.h"
 #include "core/savedata.h"
 #include "fuzz_folder.h"
+#include "fuzz_input.h"
 
 #define HOST_EXPORT(name) extern "C" JNIEXPORT void JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_##name
 HOST_EXPORT(doneGooPlayMessage)(JNIEnv*, jclass, jbyteArray);
@@ -60,16 +61,7 @@ JNIEnv* fakeEnv() {
   return &env;
 }
 
-struct Input {
-  const uint8_t* data;
-  size_t size, at = 0;
-  bool done() const { return at >= size; }
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  int32_t int32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
-    return static_cast<int32_t>(v);
-  }
+struct Input : FuzzInput {
   // An array of 0..63 bytes, or none (length byte 255).
   jbyteArray array(FakeArray& a) {
     const uint8_t n = byte();
@@ -99,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
   loadData();  // builds the profile's path; no file is there
   JNIEnv* env = fakeEnv();
-  Input in{data, size};
+  Input in{{data, size}};
   for (int steps = 0; steps < 200 && !in.done(); ++steps) {
     const uint8_t op = in.byte();
     const int32_t a1 = in.int32(), a2 = in.int32();

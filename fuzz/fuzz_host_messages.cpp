@@ -28,6 +28,7 @@
 #include "app/registry.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
+#include "fuzz_input.h"
 #include "fuzz_scenes.h"
 #include "match/chess_game.h"
 #include "platform/driver.h"
@@ -35,18 +36,6 @@
 #include "records/gibo.h"
 
 namespace {
-
-struct Input {
-  const uint8_t* data;
-  size_t size, at = 0;
-  bool done() const { return at >= size; }
-  uint8_t byte() { return at < size ? data[at++] : 0; }
-  int32_t int32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(byte()) << (8 * i);
-    return static_cast<int32_t>(v);
-  }
-};
 
 bool matchShowing() {
   vp::Scene* s = vp::Director::getInstance()->getRunningScene();
@@ -72,7 +61,7 @@ void checkBoards() {
 const char kKinds[] = {'g', 'c', 'w', 'b', 's', 'm', 'p', 'o', 'd', 'e'};
 
 // One operation; false once the input is used up.
-bool step(Input& in, vp::Driver& driver) {
+bool step(FuzzInput& in, vp::Driver& driver) {
   if (in.done()) return false;
   const uint8_t op = in.byte();
   switch (op % 16) {
@@ -142,7 +131,7 @@ bool step(Input& in, vp::Driver& driver) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  FuzzInput in{data, size};
   vp::Driver& driver = startGame();
   m_nMyChar = 1;
   m_nEnemyChar = 2;
