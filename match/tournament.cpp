@@ -67,7 +67,8 @@ void setTournamentResult(int result) {
     case 8: {
       if (m_nTournaCurrent >= 0 && m_nTournaCurrent < 20)
         m_nChampionNum[m_nTournaCurrent] = std::min(m_nChampionNum[m_nTournaCurrent] + 1, 5);
-      m_nTournaCurrent = 20;
+      // Still under way until the bracket has paid its prize: the saved
+      // profile then knows which prize is owed if the game ends before that.
       const int finalist = otherFinalist();
       m_nTournaPlayer[14] = m_nMyChar;
       setResultScore(m_nMyChar, finalist);

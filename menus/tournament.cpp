@@ -37,10 +37,13 @@ void fillCard(vp::Sprite* box, int id, const std::string& name, bool portraitOnl
 
 Tournament::Tournament() {
     m_bPopup = false;
-    // Built with the player in the champion's slot: the final was just won.
-    if (m_nMyChar > 0 && slot(14) == m_nMyChar) {
+    // The final was just won: pay its prize once, and only then end the
+    // tournament, so a game that ends before this still owes it.
+    if (tournamentPrizeOwed()) {
         playEffect("snd/win.ogg");
-        m_nRing += tournamentPrize(m_nTrophyCursor);
+        m_nTrophyCursor = m_nTournaCurrent;
+        m_nRing += tournamentPrize(m_nTournaCurrent);
+        m_nTournaCurrent = kNoTournament;
         saveData();
     }
 }

@@ -62,6 +62,10 @@ int playerElo() { return (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nCharElo[m_nMyC
 
 bool tournamentUnlocked(int index) { return valid(index) && playerElo() >= tournamentRequiredElo(index); }
 
+bool tournamentPrizeOwed() {
+    return m_nTournaState == 0 && valid(m_nTournaCurrent) && m_nMyChar > 0 && m_nTournaPlayer[14] == m_nMyChar;
+}
+
 bool tournamentStartEnabled(int index) {
     if (!valid(index)) return false;
     if (m_nTournaCurrent == index) return true;

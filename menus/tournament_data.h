@@ -20,3 +20,6 @@ bool tournamentUnlocked(int index);
 // Start is offered on the centred tournament: the running one, or an
 // unlocked one while none runs.
 bool tournamentStartEnabled(int index);
+// The final is won (the player is champion) but the bracket has not yet
+// paid the prize of m_nTournaCurrent.
+bool tournamentPrizeOwed();

@@ -181,7 +181,8 @@ void WaitRoom::setTournamentPlayer() {
 void WaitRoom::startCallback(vp::Ref*) {
     if (m_pNextScene) return;
     playEffect("snd/select.ogg");
-    if (m_nTournaState == 0) {
+    // A won final whose prize is still owed goes to its bracket first.
+    if (m_nTournaState == 0 && !tournamentPrizeOwed()) {
         m_nTournaState = 1;
         for (int& slot : m_nTournaPlayer) slot = 0;
         m_nTournaCurrent = m_nTrophyCursor;

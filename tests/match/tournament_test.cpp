@@ -75,7 +75,7 @@ struct Stage {
   std::vector<int> after;      // slots 0..14 after
   std::vector<std::pair<int, int>> games;  // (winner, loser), every rated game
   int stateAfter;
-  bool ended;                  // the tournament is over (current 20)
+  bool ended;                  // the tournament is over (current 20); a won final stays until its prize is paid
   int championAfter;           // championships of tournament 7, from 2
   int trophiesAfter;           // from 3
 };
@@ -93,7 +93,7 @@ const Stage kStages[] = {
     {"semi-final lost", 2, {2, 1, 3, 4, 5, 6, 7, 8, 4, 1, 5, 8, 0, 0, 0}, 2, {0, 1},
      {2, 1, 3, 4, 5, 6, 7, 8, 4, 1, 5, 8, 4, 5, 5}, {{4, 1}, {5, 8}, {5, 4}}, 0, true, 2, 3},
     {"final won", 3, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 0}, 1, {},
-     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 1}, {{1, 5}}, 0, true, 3, 4},
+     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 1}, {{1, 5}}, 0, false, 3, 4},
     {"final lost", 3, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 5, 0}, 2, {},
      {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 5, 5}, {{5, 1}}, 0, true, 2, 3},
     {"no tournament running", 0, kEntrants, 1, {}, kEntrants, {}, 0, false, 2, 3},
@@ -164,7 +164,7 @@ TEST_F(TournamentTest, ASixthChampionshipStaysAtFiveStarsButCountsATrophy) {
   EXPECT_EQ(m_nChampionNum[19], 5);
   EXPECT_EQ(m_nGetThropy, 9);
   EXPECT_EQ(m_nTournaPlayer[14], 1);
-  EXPECT_EQ(m_nTournaCurrent, 20);
+  EXPECT_EQ(m_nTournaCurrent, 19);  // the bracket ends it when it pays the prize
 }
 
 TEST_F(TournamentTest, BracketIdsOutsideTheRosterRateNothing) {

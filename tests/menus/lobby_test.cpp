@@ -9,6 +9,7 @@
 #include "menus/practice.h"
 #include "menus/tournament.h"
 #include "menus/tournament_data.h"
+#include "match/tournament.h"
 #include "menus/wait_room.h"
 #include "menus_fixture.h"
 
@@ -315,19 +316,19 @@ TEST_F(LobbyTest, AWonFinalPaysThePrizeOnceAndShowsTheChampion) {
     m_nTournaPlayer[12] = 5;
     m_nTournaPlayer[13] = m_nTournaPlayer[10];
     m_nTournaPlayer[14] = 5;
-    m_nTournaState = 0;
-    m_nTournaCurrent = 20;
-    m_nTrophyCursor = 4;
+    m_nTournaState = 0;  // as the won final leaves it: still current until paid
+    m_nTrophyCursor = 0;
     m_nEnemyChar = 11;
+    const int before = m_nRing;
     for (int lang = 0; lang < 3; ++lang) {
         m_nCountry = lang;
-        const int before = m_nRing;
         open(SceneId::Tournament);
-        EXPECT_EQ(m_nRing, before + 30);
+        EXPECT_EQ(m_nRing, before + 30) << "built " << lang + 1 << " times";
+        EXPECT_EQ(m_nTournaCurrent, 20);
         shot("bracket-champion-" + std::to_string(lang));
     }
     Tournament* t = bracket();
-    EXPECT_EQ(effectCount("snd/win.ogg"), 3);
+    EXPECT_EQ(effectCount("snd/win.ogg"), 1);
     ASSERT_NE(t->m_pChampion, nullptr);
     EXPECT_EQ(countChildren(t->m_pChampion, "wait/trophy5.png"), 1);
     EXPECT_EQ(labels(t->m_pChampion).front(), "賞金30リングゲット!");
@@ -337,13 +338,47 @@ TEST_F(LobbyTest, AWonFinalPaysThePrizeOnceAndShowsTheChampion) {
     EXPECT_EQ(countChildren(theirs, "photo/p0.png"), 1);
     EXPECT_EQ(m_nEnemyChar, 11);
     reload();
-    EXPECT_EQ(m_nRing, 3090);
+    EXPECT_EQ(m_nRing, before + 30);
     // The lobby's next Start draws a new tournament: no more prize.
     m_nTrophyCursor = 0;
     open(SceneId::WaitRoom);
     driver_->tap(0, -332);
     EXPECT_EQ(showing(), "Tournament");
-    EXPECT_EQ(m_nRing, 3090);
+    EXPECT_EQ(m_nTournaState, 1);
+    EXPECT_EQ(m_nRing, before + 30);
+}
+
+// The game ends after the final's result and before the bracket: the prize
+// is still owed at the next launch, and the lobby's Start pays it.
+TEST_F(LobbyTest, APrizeWonJustBeforeTheGameEndedIsPaidAfterTheRestart) {
+    running(9, 0);
+    m_nTournaPlayer[8] = 5;
+    m_nTournaPlayer[9] = m_nTournaPlayer[2];
+    m_nTournaPlayer[10] = m_nTournaPlayer[4];
+    m_nTournaPlayer[11] = m_nTournaPlayer[6];
+    m_nTournaPlayer[12] = 5;
+    m_nTournaPlayer[13] = m_nTournaPlayer[10];
+    m_nTournaState = 3;
+    m_nCharElo[5] = 1500;
+    m_nTrophyCursor = 9;
+    const int before = m_nRing;
+    tournament::setTournamentResult(1);  // saves
+    reload();                            // the cursor is not saved
+    ASSERT_EQ(m_nTrophyCursor, 0);
+    open(SceneId::WaitRoom);
+    EXPECT_EQ(m_nTrophyCursor, 9);
+    driver_->tap(0, -332);
+    EXPECT_EQ(showing(), "Tournament");
+    EXPECT_EQ(m_nRing, before + tournamentPrize(9));
+    EXPECT_NE(bracket()->m_pChampion, nullptr);
+    EXPECT_EQ(m_nTournaCurrent, 20);
+    reload();
+    EXPECT_EQ(m_nRing, before + tournamentPrize(9));
+    // and only once
+    open(SceneId::WaitRoom);
+    driver_->tap(0, -332);
+    EXPECT_EQ(m_nTournaState, 1);
+    EXPECT_EQ(m_nRing, before + tournamentPrize(9));
 }
 
 TEST_F(LobbyTest, GivingUpEndsTheTournamentButKeepsTheRatings) {
