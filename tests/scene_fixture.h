@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -73,6 +75,21 @@ class SceneTest : public ::testing::Test {
     int n = 0;
     for (const std::string& line : vp::Audio::getInstance()->log())
       if (line.rfind("effect " + file, 0) == 0) ++n;
+    return n;
+  }
+
+  // The host's calls, one a line, from "host.log" in the data folder (where
+  // a test points the host log), and how many of them are `name`.
+  std::vector<std::string> hostCalls() const {
+    std::ifstream in(dir_ / "host.log");
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+  int hostCallCount(const std::string& name) const {
+    int n = 0;
+    for (const std::string& l : hostCalls())
+      if (l == name || l.rfind(name + " ", 0) == 0) ++n;
     return n;
   }
 

@@ -80,18 +80,8 @@ class MenuTest : public MatchTest {
   }
   static bool showing(SceneId id) { return standInShown() == static_cast<int>(id); }
 
-  std::vector<std::string> hostCalls() const {
-    std::ifstream in(hostLog_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  int hostCalls(const std::string& name) const {
-    int n = 0;
-    for (const std::string& l : hostCalls())
-      if (l == name || l.rfind(name + " ", 0) == 0) ++n;
-    return n;
-  }
+  using SceneTest::hostCalls;
+  int hostCalls(const std::string& name) const { return hostCallCount(name); }
 
   // Taps a button of a popup: the menu item whose callback the popup's
   // menu holds at `offset` from the popup image's centre.

@@ -94,18 +94,6 @@ protected:
         setNickname(name);
     }
 
-    std::vector<std::string> hostCalls() const {
-        std::ifstream in(dir_ / "host.log");
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-    int hostCallCount(const std::string& name) const {
-        int n = 0;
-        for (const std::string& l : hostCalls())
-            if (l == name || l.rfind(name + " ", 0) == 0) ++n;
-        return n;
-    }
     static int effectCount(const std::string& file) { return countEffects(file); }
     static void hostMessage(char kind, signed char second = 0) {
         const signed char msg[2] = {static_cast<signed char>(kind), second};
