@@ -40,3 +40,20 @@ std::uint64_t perft(MChess& e, int depth, int color);
 // Loads the position with its side to move at the top, where the computer
 // plays.
 bool load_fen_computer_to_move(MChess& e, const std::string& fen, std::string* error);
+
+// The en-passant square and castling flags of e, kept aside while a line
+// played outside the search reuses the engine's save slots.
+struct Rights {
+  int passX, passY;
+  unsigned char castle[6];
+  static Rights save(const MChess& e) {
+    Rights r{e.m_nPassX, e.m_nPassY, {}};
+    for (int i = 0; i < 6; ++i) r.castle[i] = e.m_bCastle[i];
+    return r;
+  }
+  void restore(MChess& e) const {
+    e.m_nPassX = passX;
+    e.m_nPassY = passY;
+    for (int i = 0; i < 6; ++i) e.m_bCastle[i] = castle[i];
+  }
+};

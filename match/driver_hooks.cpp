@@ -96,34 +96,17 @@ int worstReply(int us) {
   return worst;
 }
 
-// The en-passant square and castling flags, kept aside while the result
-// test reuses the engine's save slots.
-struct Rights {
-  int passX, passY;
-  unsigned char castle[6];
-  static Rights save() {
-    Rights r{mChess.m_nPassX, mChess.m_nPassY, {}};
-    for (int i = 0; i < 6; ++i) r.castle[i] = mChess.m_bCastle[i];
-    return r;
-  }
-  void restore() const {
-    mChess.m_nPassX = passX;
-    mChess.m_nPassY = passY;
-    for (int i = 0; i < 6; ++i) mChess.m_bCastle[i] = castle[i];
-  }
-};
-
 // With our move on the working board: can the opponent mate at once?
 bool allowsMate(int us) {
   const int them = other_colour(us);
   MMove replies[256];
   const int n = mChess.find_allmove(replies, 0, them);
   for (int i = 0; i < n; ++i) {
-    const Rights before = Rights::save();
+    const Rights before = Rights::save(mChess);
     mChess.do_move(MChess::m_pan, replies[i], true);
     const bool mate = mChess.result_turn(them) == 2;
     mChess.undo_move(MChess::m_pan, replies[i], 0);
-    before.restore();
+    before.restore(mChess);
     if (mate) return true;
   }
   return false;
@@ -161,13 +144,13 @@ Choice chooseMove() {
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Choice& a, const Choice& b) { return a.score > b.score; });
   for (const Choice& c : candidates) {
-    const Rights before = Rights::save();
+    const Rights before = Rights::save(mChess);
     mChess.find_point(rows, cols, c.fy, c.fx);
     if (!mChess.is_move(c.fy, c.fx, c.ty, c.tx)) continue;
     const MMove played = mChess.m_curMove;
     const bool mate = allowsMate(colour);
     mChess.undo_move(MChess::m_pan, played, 0);
-    before.restore();
+    before.restore(mChess);
     if (!mate) return c;
   }
   return candidates.front();

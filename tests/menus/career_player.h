@@ -10,6 +10,7 @@
 
 #include "engine/codes.h"
 #include "engine/mchess.h"
+#include "engine/position.h"
 
 namespace career {
 
@@ -52,21 +53,6 @@ inline int evaluate(int us, int bottom) {
     return score;
 }
 
-struct Rights {
-    int passX, passY;
-    unsigned char castle[6];
-    static Rights save() {
-        Rights r{mChess.m_nPassX, mChess.m_nPassY, {}};
-        for (int i = 0; i < 6; ++i) r.castle[i] = mChess.m_bCastle[i];
-        return r;
-    }
-    void restore() const {
-        mChess.m_nPassX = passX;
-        mChess.m_nPassY = passY;
-        for (int i = 0; i < 6; ++i) mChess.m_bCastle[i] = castle[i];
-    }
-};
-
 // Negamax on pseudo-legal moves: taking the king ends the line.
 inline int search(int colour, int us, int bottom, int depth, int alpha, int beta, int slot, Move* best) {
     MMove* list = mChess.m_plyMoves[slot];
@@ -80,11 +66,11 @@ inline int search(int colour, int us, int bottom, int depth, int alpha, int beta
     int bestScore = -1000000;
     for (int i = 0; i < n; ++i) {
         const MMove mv = list[i];
-        const Rights before = Rights::save();
+        const Rights before = Rights::save(mChess);
         mChess.do_move(MChess::m_pan, mv, true);
         const int score = -search(other_colour(colour), us, bottom, depth - 1, -beta, -alpha, slot + 1, nullptr);
         mChess.undo_move(MChess::m_pan, mv, slot);
-        before.restore();
+        before.restore(mChess);
         if (score > bestScore) {
             bestScore = score;
             if (best) *best = {mv.m_nFromY, mv.m_nFromX, mv.m_nToY, mv.m_nToX};
@@ -128,13 +114,13 @@ inline Move choose(int colour, int bottom) {
     std::string bestKey;
     for (int i = 0; i < n; ++i) {
         const MMove mv = list[i];
-        const Rights before = Rights::save();
+        const Rights before = Rights::save(mChess);
         mChess.do_move(MChess::m_pan, mv, true);
         const std::string key = position();
         int score = -search(other_colour(colour), colour, bottom, 3, -1000000, 1000000, kRoot + 1, nullptr);
         if (seen().count(key)) score -= 200;
         mChess.undo_move(MChess::m_pan, mv, kRoot);
-        before.restore();
+        before.restore(mChess);
         if (score > bestScore) {
             bestScore = score;
             best = {mv.m_nFromY, mv.m_nFromX, mv.m_nToY, mv.m_nToX};
