@@ -6,9 +6,11 @@
 // list. The player's side taps random legal moves (a fixed seed), and the
 // menu, the items, Back, background and foreground come at random moments.
 // Practice, VS and tournament games take turns; practice cycles through
-// every difficulty. At the end it prints the games and moves played and the
-// resident memory after the first hundred games and at the end, and fails
-// when the memory grew, a screen stopped answering or a game never ended.
+// every difficulty. A game that comes back from help, settings or the shop
+// must be the game it left. At the end it prints the games and moves played
+// and the resident memory after the first hundred games and at the end, and
+// fails when the memory grew, a screen stopped answering, a game never ended
+// or came back changed, or an image or sound was missing.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -178,6 +180,7 @@ private:
     void openMenu();
     void onMenuPopup();
     void onItemsPopup();
+    void checkRebuilt();
 
     bool playOneGame(Mode goal);
     // What must hold between games: balances and the record in range, the
@@ -201,6 +204,15 @@ private:
     int ending_ = -1;
     int nextDifficulty_ = 0;
 
+    // The game as it was when the menu left it for help, settings or the shop.
+    struct Left {
+        bool pending = false;
+        int turn = 0, record = 0;
+        MStone board[8][8] = {};
+    } left_;
+    long rebuilds_ = 0, rebuildMismatches_ = 0;
+    std::string lastShowing_;
+
     // Totals.
     long moves_ = 0, playerMoves_ = 0, games_[4] = {}, interruptions_ = 0, sideVisits_ = 0, backgrounds_ = 0;
     long endings_[kEndings] = {};
@@ -213,15 +225,20 @@ void Soak::fail(const std::string& why) const {
     std::fprintf(stderr, "soak: %s (scene %s, game %ld)\n", why.c_str(), showing().c_str(),
                  games_[1] + games_[2] + games_[3] + 1);
     std::fprintf(stderr, "%s", driver_->dump().c_str());
-    std::exit(1);
+    // Straight out: a worker waiting on its condition would hold up the
+    // static destructors of a normal exit.
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void Soak::report(const char* when) const {
     const Memory m = memoryNow();
+    // The sanitizers' allocators do not report to mallinfo.
+    const std::string heap = m.heapKb > 0 ? ", heap in use " + std::to_string(m.heapKb) + " kB" : "";
     std::printf("%s: %ld games (%ld practice, %ld VS, %ld tournament), %ld moves (%ld tapped), "
-                "RSS %ld kB, peak %ld kB, heap in use %ld kB\n",
+                "RSS %ld kB, peak %ld kB%s\n",
                 when, games_[1] + games_[2] + games_[3], games_[3], games_[2], games_[1], moves_, playerMoves_,
-                m.rssKb, m.peakKb, m.heapKb);
+                m.rssKb, m.peakKb, heap.c_str());
     if (opt_.verbose)
         std::printf("  objects alive %ld, sounds logged %zu\n", liveRefCount(), Audio::getInstance()->log().size());
     std::fflush(stdout);
@@ -411,8 +428,45 @@ void Soak::onMenuPopup() {
         driver_->back();
         return;
     }
+    // Help, settings and the shop come back into this game rebuilt from its
+    // record: what the board shows now is what it must show then.
+    if (b->image.find("game/popx.png") == std::string::npos && b->image.find("menu1.png") == std::string::npos &&
+        !ChessGame::computerThinking() && (m_bPtop || m_curturn == 1)) {
+        left_.pending = true;
+        left_.turn = m_curturn;
+        left_.record = R_GN;
+        std::memcpy(left_.board, MChess::m_dpan, sizeof left_.board);
+    }
     tapNode(b->item);
     settle();
+}
+
+void Soak::checkRebuilt() {
+    const Left was = left_;
+    left_.pending = false;
+    ++rebuilds_;
+    std::string what;
+    if (ChessGame::computerThinking() || m_curturn != was.turn) what = "the side to move";
+    else if (std::memcmp(was.board, MChess::m_dpan, sizeof was.board) != 0) what = "the position";
+    else if (R_GN != was.record) what = "the record";
+    if (what.empty()) return;
+    ++rebuildMismatches_;
+    std::fprintf(stderr,
+                 "soak: back in the game after %d record entries, %s differs from what it left "
+                 "(mode %d, turn %d then %d, record now %d, computer thinking %d)\n",
+                 was.record, what.c_str(), m_nSelectedMenu, was.turn, m_curturn, R_GN, ChessGame::computerThinking());
+    if (opt_.verbose) {
+        for (int y = 0; y < 8; ++y) {
+            std::string a, b;
+            for (int x = 0; x < 8; ++x) {
+                a += "KQRBNPkqrbnp."[was.board[y][x].m_nType];
+                b += "KQRBNPkqrbnp."[MChess::m_dpan[y][x].m_nType];
+            }
+            std::fprintf(stderr, "  %s   %s\n", a.c_str(), b.c_str());
+        }
+    }
+    // A full record cannot hold the moves after it: those games come back shorter.
+    if (was.record < kGiboMaxMoves) fail("a game rebuilt from its record is not the game it left");
 }
 
 void Soak::onItemsPopup() {
@@ -548,6 +602,10 @@ void Soak::onMatch() {
 
 bool Soak::step(Mode goal) {
     const std::string s = showing();
+    // A match built anew (a new scene may take the old one's address).
+    const bool rebuilt = s == "ChessGame" && lastShowing_ != "ChessGame";
+    lastShowing_ = s;
+    if (rebuilt && left_.pending) checkRebuilt();
     if (s == "Logo" || s.empty()) {
         driver_->wait(0.5);
     } else if (s == "Title") {
@@ -572,6 +630,7 @@ bool Soak::step(Mode goal) {
             matchSteps_ = 0;
             ending_ = -1;
             career::seen().clear();
+            left_.pending = false;
         }
         onMatch();
     } else if (s == "Help" || s == "Setting" || s == "ChessShop" || s == "BoardShop" || s == "Replay" ||
@@ -662,6 +721,8 @@ int Soak::run() {
     report("at the end");
     int titles = 0;
     for (int n : m_nChampionNum) titles += n;
+    std::printf("games rebuilt after help, settings or the shop %ld, not as they were %ld\n", rebuilds_,
+                rebuildMismatches_);
     std::printf("tournament matches won %ld, tournaments won %d, tournament under way %d\n", tournamentWins_, titles,
                 m_nTournaCurrent);
     std::printf("interruptions %ld (background %ld), side screens %ld, undo %ld, restart %ld, extra time %ld, "
