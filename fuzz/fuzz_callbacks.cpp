@@ -17,6 +17,7 @@
 #include "core/savedata.h"
 #include "fuzz_folder.h"
 #include "fuzz_input.h"
+#include "platform/notification.h"
 
 #define HOST_EXPORT(name) extern "C" JNIEXPORT void JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_##name
 HOST_EXPORT(doneGooPlayMessage)(JNIEnv*, jclass, jbyteArray);
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)once;
   startFresh();
   loadData();  // builds the profile's path; no file is there
+  vp::NotificationCenter::getInstance()->clearPostedLog();  // grows with every pause
   JNIEnv* env = fakeEnv();
   Input in{{data, size}};
   for (int steps = 0; steps < 200 && !in.done(); ++steps) {

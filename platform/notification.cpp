@@ -35,6 +35,7 @@ int NotificationCenter::removeAllObservers(Ref* target) {
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+    if (log_.size() >= kPostedLogSize) log_.erase(log_.begin(), log_.begin() + kPostedLogSize / 2);
     log_.push_back(name);
     // Index loop: handlers may add observers (appended) or remove them (marked).
     const std::size_t n = observers_.size();

@@ -20,7 +20,9 @@ public:
     // and post other notifications.
     void postNotification(const std::string& name, Ref* object = nullptr);
     std::size_t observerCount(const std::string& name) const;
-    // What has been posted, oldest first (tests read it).
+    // What has been posted, oldest first (tests read it): the last
+    // kPostedLogSize names, so that a long game does not keep them all.
+    static constexpr std::size_t kPostedLogSize = 1024;
     const std::vector<std::string>& postedLog() const { return log_; }
     void clearPostedLog() { log_.clear(); }
 

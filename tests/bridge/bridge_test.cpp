@@ -3,6 +3,7 @@
 // two threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <climits>
@@ -255,6 +256,17 @@ TEST_F(Bridge, CallbacksFromAHostThreadRunOnTheGameThread) {
     reloadProfile();
     EXPECT_EQ(m_nRing, start + 12);
     EXPECT_EQ(m_nCountry, 2);
+}
+
+// Found by fuzzing the callbacks: every pause was kept in the notification
+// log for the rest of the run.
+TEST_F(Bridge, PausesDoNotPileUpForTheRestOfTheRun) {
+    auto* nc = vp::NotificationCenter::getInstance();
+    nc->postNotification("first");
+    for (int i = 0; i < 20000; ++i) doneGamePause();
+    EXPECT_LE(nc->postedLog().size(), vp::NotificationCenter::kPostedLogSize);
+    EXPECT_EQ(nc->postedLog().back(), "gameinmenu");
+    EXPECT_EQ(std::count(nc->postedLog().begin(), nc->postedLog().end(), "first"), 0);
 }
 
 TEST_F(Bridge, FreeChargeAddsSavesAndFlags) {
