@@ -44,6 +44,7 @@ WaitRoom::WaitRoom() {
 WaitRoom::~WaitRoom() {
     unschedule(&WaitRoom::timer);
     ui::removeListeners({m_pKeyListener, m_pTouchListener});
+    ui::dropRingLabel(m_pRingLabel);
     if (m_pNextScene) m_pNextScene->release();
     m_pNextScene = nullptr;
 }
@@ -62,8 +63,9 @@ bool WaitRoom::init() {
     addChild(frame1);
     vp::Sprite* ringBox = vp::Sprite::create("shop/myring.png");
     ui::addAt(frame1, ringBox, 180, 70);
-    mRingNum = ui::text(number(m_nRing), "fonts/arial.ttf", 24);
-    ui::addAt(ringBox, mRingNum, 0, -3);
+    m_pRingLabel = ui::text(number(m_nRing), "fonts/arial.ttf", 24);
+    mRingNum = m_pRingLabel;
+    ui::addAt(ringBox, m_pRingLabel, 0, -3);
     ui::addAt(frame1, vp::Sprite::create(ui::photo(m_nMyChar)), -243, -16);
     ui::addAt(frame1, ui::text(m_cNickname, "Arial", 24), -70, 65);
     ui::addAt(frame1, ui::text(number(playerElo()), "fonts/arial.ttf", 24), 25, 20);

@@ -30,6 +30,7 @@ public:
 
     vp::Sprite* m_pBoxes[20] = {};
     vp::MenuItem* m_pStartItem = nullptr;
+    vp::Label* m_pRingLabel = nullptr;  // this scene's mRingNum, given up when it goes
     vp::Label* m_pLevelLabel = nullptr;
     vp::Label* m_pTitleLabel = nullptr;
     vp::Label* m_pEloLabel = nullptr;

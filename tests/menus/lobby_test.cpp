@@ -212,6 +212,15 @@ TEST_F(LobbyTest, RingsFromTheHostShowAtTheNextTickAndTheShopReturnsHere) {
     EXPECT_EQ(m_nShopOldScene, 1);
 }
 
+TEST_F(LobbyTest, LeavingGivesUpTheRingLabelSoNoLaterRefreshWritesIntoIt) {
+    open(SceneId::WaitRoom);
+    ASSERT_NE(mRingNum, nullptr);
+    open(SceneId::Title);
+    driver_->wait(0.1);
+    EXPECT_EQ(mRingNum, nullptr);
+    setRingNum();  // would write into the freed label under the address sanitizer
+}
+
 TEST_F(LobbyTest, TheFrameLabelsSpeakThePlayersLanguage) {
     const char* names[] = {"Exchange Club tournament", "클럽 교류 친선 대회", "Exchange Club tournament"};
     const char* levels[] = {"Junior", "주니어", "ジュニア"};
