@@ -1,6 +1,7 @@
 // Any sequence of host callbacks, taps, Back, frames and trips to the
 // background, delivered to a live title or a live match of any mode (online
-// as white or black, tournament, VS, practice). The game never crashes, its
+// as white or black, tournament, VS, practice), or to the lobby or the shop
+// that show the ring balance. The game never crashes, its
 // boards always hold two kings and pieces only, and its record stays within
 // bounds.
 //
@@ -141,9 +142,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // time on messages rather than on the search.
   m_nPracticeDiff = 0;
 
-  const uint8_t screen = in.byte() % 6;
+  const uint8_t screen = in.byte() % 8;
   if (screen == 0) {
     vp::Director::getInstance()->replaceScene(createSceneById(SceneId::Title));
+  } else if (screen >= 6) {
+    // The screens that show the ring balance a grant changes.
+    vp::Director::getInstance()->replaceScene(createSceneById(screen == 6 ? SceneId::WaitRoom : SceneId::ChessShop));
   } else {
     static const int kMode[] = {0, 0, 0, 1, 2, 3};
     m_nSelectedMenu = kMode[screen];
