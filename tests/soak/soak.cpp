@@ -222,8 +222,8 @@ private:
 };
 
 void Soak::fail(const std::string& why) const {
-    std::fprintf(stderr, "soak: %s (scene %s, game %ld)\n", why.c_str(), showing().c_str(),
-                 games_[1] + games_[2] + games_[3] + 1);
+    std::fprintf(stderr, "soak: %s (scene %s, game %ld; the player's files are kept in %s)\n", why.c_str(),
+                 showing().c_str(), games_[1] + games_[2] + games_[3] + 1, app_ ? app_->dataDir().c_str() : "?");
     std::fprintf(stderr, "%s", driver_->dump().c_str());
     // Straight out: a worker waiting on its condition would hold up the
     // static destructors of a normal exit.
