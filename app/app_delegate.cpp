@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "app/registry.h"
 #include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/launch.h"
 #include "core/paths.h"
-#include "app/registry.h"
 #include "core/scenes.h"
 #include "platform/platform.h"
 
@@ -16,63 +16,63 @@ AppDelegate::AppDelegate(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 AppDelegate::~AppDelegate() { vp::Audio::getInstance()->end(); }
 
 void AppDelegate::initContextAttrs() {
-    vp::ContextAttrs attrs;
-    attrs.red = 8;
-    attrs.green = 8;
-    attrs.blue = 8;
-    attrs.alpha = 8;
-    attrs.depth = 24;
-    attrs.stencil = 8;
-    vp::Application::setContextAttrs(attrs);
+  vp::ContextAttrs attrs;
+  attrs.red = 8;
+  attrs.green = 8;
+  attrs.blue = 8;
+  attrs.alpha = 8;
+  attrs.depth = 24;
+  attrs.stencil = 8;
+  vp::Application::setContextAttrs(attrs);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    // Host callbacks from here on wait for this thread's loop.
-    markGameThread();
-    // The player's folder: made when missing; when it cannot be made the
-    // game runs on its defaults and saves nothing. A second game on the same
-    // folder does not start at all.
-    vp::FileUtils* files = vp::FileUtils::getInstance();
-    const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
-    dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
-    if (dataDir_.empty()) std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
-    setWritablePath(dataDir_);
-    if (lockWritableFolder() == FolderLock::Busy) {
-        std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n",
-                     dataDir_.c_str());
-        setWritablePath("");
-        folderBusy_ = true;
-        return false;
-    }
+  // Host callbacks from here on wait for this thread's loop.
+  markGameThread();
+  // The player's folder: made when missing; when it cannot be made the
+  // game runs on its defaults and saves nothing. A second game on the same
+  // folder does not start at all.
+  vp::FileUtils* files = vp::FileUtils::getInstance();
+  const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
+  dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
+  if (dataDir_.empty())
+    std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
+  setWritablePath(dataDir_);
+  if (lockWritableFolder() == FolderLock::Busy) {
+    std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n", dataDir_.c_str());
+    setWritablePath("");
+    folderBusy_ = true;
+    return false;
+  }
 
-    vp::Director* director = vp::Director::getInstance();
-    if (!director->getView()) {
-        initContextAttrs();
-        auto view = vp::createDefaultView("Vellumor");
-        if (!view) return false;
-        director->setView(std::move(view));
-    }
-    director->getView()->setDesignResolutionSize(640, 960, vp::ResolutionPolicy::EXACT_FIT);
-    director->setDisplayStats(false);
-    director->setAnimationInterval(1.0 / 60);
+  vp::Director* director = vp::Director::getInstance();
+  if (!director->getView()) {
+    initContextAttrs();
+    auto view = vp::createDefaultView("Vellumor");
+    if (!view) return false;
+    director->setView(std::move(view));
+  }
+  director->getView()->setDesignResolutionSize(640, 960, vp::ResolutionPolicy::EXACT_FIT);
+  director->setDisplayStats(false);
+  director->setAnimationInterval(1.0 / 60);
 
-    director->setFrameStartHook(runHandedOverWork);
-    launchDataSteps();
+  director->setFrameStartHook(runHandedOverWork);
+  launchDataSteps();
 
-    registerGameScenes();
-    director->runWithScene(createSceneById(SceneId::Logo));
-    return true;
+  registerGameScenes();
+  director->runWithScene(createSceneById(SceneId::Logo));
+  return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    if (m_nSelectedMenu != 0 && ex_bIsGameScene) vp::NotificationCenter::getInstance()->postNotification("gameinmenu");
-    vp::Director::getInstance()->stopAnimation();
-    vp::Audio::getInstance()->pauseBackgroundMusic();
-    if (ex_bIsGameScene && m_nSelectedMenu == 0) doMultiPlayDelayEnd();
+  if (m_nSelectedMenu != 0 && ex_bIsGameScene) vp::NotificationCenter::getInstance()->postNotification("gameinmenu");
+  vp::Director::getInstance()->stopAnimation();
+  vp::Audio::getInstance()->pauseBackgroundMusic();
+  if (ex_bIsGameScene && m_nSelectedMenu == 0) doMultiPlayDelayEnd();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
-    ex_bCall = 1;
-    vp::Director::getInstance()->startAnimation();
-    vp::Audio::getInstance()->resumeBackgroundMusic();
+  ex_bCall = 1;
+  vp::Director::getInstance()->startAnimation();
+  vp::Audio::getInstance()->resumeBackgroundMusic();
 }

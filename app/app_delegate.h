@@ -7,21 +7,21 @@
 
 class AppDelegate : public vp::Application {
 public:
-    // dataDir: the player's folder; empty means the platform's default.
-    explicit AppDelegate(std::string dataDir = "");
-    ~AppDelegate() override;  // shuts the audio engine down
+  // dataDir: the player's folder; empty means the platform's default.
+  explicit AppDelegate(std::string dataDir = "");
+  ~AppDelegate() override;  // shuts the audio engine down
 
-    void initContextAttrs() override;
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
+  void initContextAttrs() override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
 
-    // The folder the launch used for the player's files ("" when none could be made).
-    const std::string& dataDir() const { return dataDir_; }
-    // The launch stopped because another game holds the folder.
-    bool folderBusy() const { return folderBusy_; }
+  // The folder the launch used for the player's files ("" when none could be made).
+  const std::string& dataDir() const { return dataDir_; }
+  // The launch stopped because another game holds the folder.
+  bool folderBusy() const { return folderBusy_; }
 
 private:
-    std::string dataDir_;
-    bool folderBusy_ = false;
+  std::string dataDir_;
+  bool folderBusy_ = false;
 };

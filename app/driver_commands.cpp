@@ -7,16 +7,16 @@
 #include "platform/driver.h"
 
 void registerGameWithDriver() {
-    namespace driver = vp::driver;
-    driver::setSetHook([](const std::string& name, const std::string& value) { return setGlobalByName(name, value); });
-    driver::registerCommand("host", [](const std::vector<std::string>& args) {
-        std::string error;
-        if (runHostCommand(args, error)) return std::string();
-        return "host: " + (error.empty() ? std::string("refused") : error);
-    });
+  namespace driver = vp::driver;
+  driver::setSetHook([](const std::string& name, const std::string& value) { return setGlobalByName(name, value); });
+  driver::registerCommand("host", [](const std::vector<std::string>& args) {
+    std::string error;
+    if (runHostCommand(args, error)) return std::string();
+    return "host: " + (error.empty() ? std::string("refused") : error);
+  });
 
-    registerGameScenes();
-    forEachScene([](const SceneEntry& e) { driver::registerScene(e.name, e.create); });
+  registerGameScenes();
+  forEachScene([](const SceneEntry& e) { driver::registerScene(e.name, e.create); });
 
-    registerMatchDriverHooks();  // "ChessGame", "wait-computer" and the match's commands
+  registerMatchDriverHooks();  // "ChessGame", "wait-computer" and the match's commands
 }

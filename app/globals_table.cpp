@@ -56,15 +56,27 @@ const Entry kTable[] = {
     // A start counter indexes nothing; scripts put it anywhere to reach a prompt.
     ranged(ONE(m_cMoreGame), R::any()),
 
-    ranged(ALL(R_GX), R::square()), ranged(ALL(R_GY), R::square()),
-    ranged(ALL(R_GS), R::in(0, 15)), ranged(ONE(R_GN), R::in(0, kGiboMaxMoves)),
-    ranged(ONE(R_GCUR), R::in(-1, kGiboMaxMoves - 1)), ALL(RGIBO_NAME), ALL(RGIBO_INFO),
-    ONE(m_nGiboUstone), ONE(m_nGiboTournament), ONE(m_nGiboEchar), ONE(m_nGibo),
+    ranged(ALL(R_GX), R::square()),
+    ranged(ALL(R_GY), R::square()),
+    ranged(ALL(R_GS), R::in(0, 15)),
+    ranged(ONE(R_GN), R::in(0, kGiboMaxMoves)),
+    ranged(ONE(R_GCUR), R::in(-1, kGiboMaxMoves - 1)),
+    ALL(RGIBO_NAME),
+    ALL(RGIBO_INFO),
+    ONE(m_nGiboUstone),
+    ONE(m_nGiboTournament),
+    ONE(m_nGiboEchar),
+    ONE(m_nGibo),
 
-    ranged(ONE(m_uStone), R::either(0, 6)), ranged(ONE(m_eStone), R::either(0, 6)),
-    ranged(ONE(m_nFirst), R::in(1, 2)), ranged(ONE(m_curturn), R::in(1, 2)),
-    ranged(ONE(m_bPtop), R::flag()), ranged(ONE(m_nDiff), R::in(0, 4)), ONE(m_nWin),
-    ranged(ONE(m_curstone), R::either(0, 6)), ALL(m_aCatched),
+    ranged(ONE(m_uStone), R::either(0, 6)),
+    ranged(ONE(m_eStone), R::either(0, 6)),
+    ranged(ONE(m_nFirst), R::in(1, 2)),
+    ranged(ONE(m_curturn), R::in(1, 2)),
+    ranged(ONE(m_bPtop), R::flag()),
+    ranged(ONE(m_nDiff), R::in(0, 4)),
+    ONE(m_nWin),
+    ranged(ONE(m_curstone), R::either(0, 6)),
+    ALL(m_aCatched),
 };
 #undef SCALAR
 #undef ARRAY
@@ -110,8 +122,7 @@ bool splitName(const std::string& full, std::string& name, long& index) {
 }
 
 void sayClamped(const std::string& name, const std::string& value, const std::string& now) {
-  std::fprintf(stderr, "set: %s %s is outside the game's range, set to %s\n", name.c_str(), value.c_str(),
-               now.c_str());
+  std::fprintf(stderr, "set: %s %s is outside the game's range, set to %s\n", name.c_str(), value.c_str(), now.c_str());
 }
 }  // namespace
 
@@ -130,8 +141,7 @@ bool setGlobalByName(const std::string& fullName, const std::string& value) {
 
   long v = 0;
   switch (e.kind) {
-    case Kind::None:
-      return false;
+    case Kind::None: return false;
     case Kind::Int:
       if (!parseLong(value, INT_MIN, INT_MAX, v)) return false;
       break;

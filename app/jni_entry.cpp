@@ -12,38 +12,41 @@
 #include "platform/platform.h"
 
 int runGameFromHost(const std::vector<std::string>& args) {
-    std::string dataDir, resDir, hostLog;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* into = a == "--data-dir" ? &dataDir : a == "--res-dir" ? &resDir : a == "--host-log" ? &hostLog : nullptr;
-        if (!into || i + 1 >= args.size() || args[i + 1].empty()) {
-            std::fprintf(stderr, "vellumor: %s\nusage: vellumor [--data-dir DIR] [--res-dir DIR] [--host-log FILE]\n",
-                         into ? (a + " needs a value").c_str() : ("unknown option " + a).c_str());
-            return 2;
-        }
-        *into = args[++i];
+  std::string dataDir, resDir, hostLog;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string* into = a == "--data-dir"   ? &dataDir
+                        : a == "--res-dir"  ? &resDir
+                        : a == "--host-log" ? &hostLog
+                                            : nullptr;
+    if (!into || i + 1 >= args.size() || args[i + 1].empty()) {
+      std::fprintf(stderr, "vellumor: %s\nusage: vellumor [--data-dir DIR] [--res-dir DIR] [--host-log FILE]\n",
+          into ? (a + " needs a value").c_str() : ("unknown option " + a).c_str());
+      return 2;
     }
-    if (!resDir.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(resDir, ec)) {
-            std::fprintf(stderr, "vellumor: no such folder: %s\n", resDir.c_str());
-            return 2;
-        }
-        vp::FileUtils::getInstance()->setResourceRoot(resDir);
+    *into = args[++i];
+  }
+  if (!resDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(resDir, ec)) {
+      std::fprintf(stderr, "vellumor: no such folder: %s\n", resDir.c_str());
+      return 2;
     }
-    if (!hostLog.empty() && !setHostLog(hostLog))
-        std::fprintf(stderr, "vellumor: cannot write the host log %s\n", hostLog.c_str());
+    vp::FileUtils::getInstance()->setResourceRoot(resDir);
+  }
+  if (!hostLog.empty() && !setHostLog(hostLog))
+    std::fprintf(stderr, "vellumor: cannot write the host log %s\n", hostLog.c_str());
 
-    int status = 0;
-    {
-        AppDelegate app(dataDir);
-        if (!app.applicationDidFinishLaunching()) {
-            if (!app.folderBusy()) std::fprintf(stderr, "vellumor: cannot open the game's window (is there a display?)\n");
-            return 1;
-        }
-        status = vp::runWindowLoop(app);
-        vp::Director::getInstance()->purge();
+  int status = 0;
+  {
+    AppDelegate app(dataDir);
+    if (!app.applicationDidFinishLaunching()) {
+      if (!app.folderBusy()) std::fprintf(stderr, "vellumor: cannot open the game's window (is there a display?)\n");
+      return 1;
     }
-    setHostLog("");
-    return status;
+    status = vp::runWindowLoop(app);
+    vp::Director::getInstance()->purge();
+  }
+  setHostLog("");
+  return status;
 }

@@ -9,11 +9,11 @@
 #include "menus/wait_room.h"
 #include "profile/create_id.h"
 #include "profile/help.h"
-#include "shop/board_shop.h"
-#include "shop/chess_shop.h"
 #include "profile/setting.h"
 #include "records/play_gibo.h"
 #include "records/replay.h"
+#include "shop/board_shop.h"
+#include "shop/chess_shop.h"
 
 namespace {
 // One line per scene class.
@@ -35,9 +35,9 @@ const SceneEntry kScenes[] = {
 }  // namespace
 
 void registerGameScenes() {
-    for (const SceneEntry& e : kScenes) registerSceneFactory(e.id, e.create);
+  for (const SceneEntry& e : kScenes) registerSceneFactory(e.id, e.create);
 }
 
 void forEachScene(const std::function<void(const SceneEntry&)>& visit) {
-    for (const SceneEntry& e : kScenes) visit(e);
+  for (const SceneEntry& e : kScenes) visit(e);
 }

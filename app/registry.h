@@ -5,9 +5,9 @@
 #include "core/scenes.h"
 
 struct SceneEntry {
-    const char* name;  // the driver's `scene NAME`
-    SceneId id;
-    SceneFactory create;
+  const char* name;  // the driver's `scene NAME`
+  SceneId id;
+  SceneFactory create;
 };
 
 // Every scene's creator, for scene-to-scene navigation (core/scenes.h).

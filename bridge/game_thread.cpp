@@ -12,26 +12,26 @@ std::vector<std::function<void()>> g_queue;
 }  // namespace
 
 void markGameThread() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_gameThread = std::this_thread::get_id();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_gameThread = std::this_thread::get_id();
 }
 
 void runOnGameThread(std::function<void()> work) {
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_gameThread != std::thread::id() && g_gameThread != std::this_thread::get_id()) {
-            g_queue.push_back(std::move(work));
-            return;
-        }
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_gameThread != std::thread::id() && g_gameThread != std::this_thread::get_id()) {
+      g_queue.push_back(std::move(work));
+      return;
     }
-    work();
+  }
+  work();
 }
 
 void runHandedOverWork() {
-    std::vector<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        batch.swap(g_queue);
-    }
-    for (auto& work : batch) work();
+  std::vector<std::function<void()>> batch;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    batch.swap(g_queue);
+  }
+  for (auto& work : batch) work();
 }

@@ -32,8 +32,7 @@ void doPieceMove(int nFromX, int nFromY, int nToX, int nToY);
 void doPromotion(int nKind);
 void doReMutlPlayStart();
 // The game report: thirteen counts and three flags, in the match's order.
-void doMutiPlayResult(int nWin, int nLose, int nCheck, int nPawn, int nKnight, int nBishop,
-                      int nRook, int nQueen, int nEnpassant, int nCastle, int nPromote,
-                      int nStale, int nDraw, bool bAllTaken, bool bAllLost, bool bQuickWin);
+void doMutiPlayResult(int nWin, int nLose, int nCheck, int nPawn, int nKnight, int nBishop, int nRook, int nQueen,
+    int nEnpassant, int nCastle, int nPromote, int nStale, int nDraw, bool bAllTaken, bool bAllLost, bool bQuickWin);
 void doMutlPlayEnd();
 void doMultiPlayDelayEnd();

@@ -116,7 +116,7 @@ void hold(const std::string& path, const char* why) {
   }
   if (first)
     std::fprintf(stderr, "vellumor: cannot read %s (%s); playing on defaults, and it will not be saved over\n",
-                 path.c_str(), why);
+        path.c_str(), why);
 }
 }  // namespace
 
@@ -179,8 +179,8 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t size
   int fd = createTemp(target, &tmp);
   if (fd < 0) return false;
 
-  bool ok = stepAllowed(path, SaveStep::WriteData) &&
-            writeAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
+  bool ok = stepAllowed(path, SaveStep::WriteData) && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
+            ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (!ok) {
     ::unlink(tmp.c_str());
@@ -207,8 +207,7 @@ void removeStaleTempFiles(const std::string& path) {
   if (!d) return;
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0)
-      ::unlink((dir + "/" + name).c_str());
+    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0) ::unlink((dir + "/" + name).c_str());
   }
   ::closedir(d);
 }

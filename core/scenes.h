@@ -7,20 +7,20 @@ class Scene;
 }
 
 enum class SceneId {
-    Logo,
-    Title,
-    WaitRoom,
-    Tournament,
-    Practice,
-    ChessGame,
-    Replay,
-    PlayGibo,
-    ChessShop,
-    BoardShop,
-    Setting,
-    Help,
-    CreateId,
-    Count
+  Logo,
+  Title,
+  WaitRoom,
+  Tournament,
+  Practice,
+  ChessGame,
+  Replay,
+  PlayGibo,
+  ChessShop,
+  BoardShop,
+  Setting,
+  Help,
+  CreateId,
+  Count
 };
 
 using SceneFactory = vp::Scene* (*)();

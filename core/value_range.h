@@ -31,15 +31,12 @@ struct ValueRange {
   constexpr long fit(long v) const {
     switch (kind) {
       case Kind::Any:
-      case Kind::Volume:
-        return v;
+      case Kind::Volume: return v;
       case Kind::Clamp:
         if (hasAlias && v == alias) return aliasTo;
         return v < lo ? lo : (v > hi ? hi : v);
-      case Kind::Flag:
-        return v != 0 ? 1 : 0;
-      case Kind::Either:
-        return (v - lo <= hi - v) ? lo : hi;
+      case Kind::Flag: return v != 0 ? 1 : 0;
+      case Kind::Either: return (v - lo <= hi - v) ? lo : hi;
       case Kind::Square: {
         if (v < 0) return 0;
         const long tens = v / 10 > 7 ? 7 : v / 10, units = v % 10 > 7 ? 7 : v % 10;

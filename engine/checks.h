@@ -27,7 +27,7 @@ bool one_king_each(const MStone board[8][8]);
 // What a make followed by its unmake must give back: the board, the
 // en-passant square and the castling flags. Empty in release builds.
 class UnmakeGuard {
- public:
+public:
 #if VELLUMOR_ENGINE_CHECKS
   UnmakeGuard(const MChess& e, const MStone board[8][8])
       : e_(e), board_(board), passX_(e.m_nPassX), passY_(e.m_nPassY) {
@@ -39,7 +39,7 @@ class UnmakeGuard {
            std::memcmp(castle_, e_.m_bCastle, sizeof castle_) == 0;
   }
 
- private:
+private:
   const MChess& e_;
   const MStone (*board_)[8];
   MStone before_[8][8];

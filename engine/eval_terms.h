@@ -71,20 +71,11 @@ inline int move_terms(const MChess& e, int t, int col, int from, int to, int kin
   int v = exchange_term(t, kind);
   const bool top = col == e.m_nTopColor;
   switch (kind_of(t)) {
-    case kPawn:
-      v += pawn_terms(top, fy, fx, ty, tx);
-      break;
-    case kBishop:
-      v += minor_centre_term(from_outside_bands(fy, fx), to);
-      break;
-    case kKnight:
-      v += knight_terms(top, from_outside_bands(fy, fx), fy, to);
-      break;
-    case kKing:
-      v += king_terms(fy, fx, ty, tx, n);
-      break;
-    default:
-      break;
+    case kPawn: v += pawn_terms(top, fy, fx, ty, tx); break;
+    case kBishop: v += minor_centre_term(from_outside_bands(fy, fx), to); break;
+    case kKnight: v += knight_terms(top, from_outside_bands(fy, fx), fy, to); break;
+    case kKing: v += king_terms(fy, fx, ty, tx, n); break;
+    default: break;
   }
   return col == kBlack ? v : -v;
 }

@@ -102,10 +102,8 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
             const int c = b[to].m_nColor;
             const int bonus = minor_centre_term(fromOutside, to);
             if (c == kEmpty) {
-              if (bonus)
-                take(gain[kQuiet] + bonus);
-              else
-                quiet = true;
+              if (bonus) take(gain[kQuiet] + bonus);
+              else quiet = true;
               continue;
             }
             if (c != side) {

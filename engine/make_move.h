@@ -37,10 +37,8 @@ inline void unmake_move(MStone board[8][8], const MMove& mv) {
   if (k == kEnPassant) {
     // The taken pawn is the other colour's, beside the mover's start.
     emptied(to);
-    if (row[mv.m_nFromX].m_nColor == kBlack)
-      row[mv.m_nToX].set(kWhite + kPawn, kWhite);
-    else
-      row[mv.m_nToX].set(kBlack + kPawn, kBlack);
+    if (row[mv.m_nFromX].m_nColor == kBlack) row[mv.m_nToX].set(kWhite + kPawn, kWhite);
+    else row[mv.m_nToX].set(kBlack + kPawn, kBlack);
   } else if (k == kCastling) {
     emptied(to);
     if (mv.m_nFromX < mv.m_nToX) {

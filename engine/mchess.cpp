@@ -107,7 +107,8 @@ void MChess::put_stone(int fromY, int fromX, int toY, int toX, int kind) {
     // stay a consistent piece, or making and unmaking moves would change it.
     // Nothing becomes a king: the check test relies on one king per colour.
     MStone& to = m_pan[toY][toX];
-    if ((to.m_nColor == kWhite || to.m_nColor == kBlack) && kind_of(kind) != kKing) to.m_nType = to.m_nColor + kind_of(kind);
+    if ((to.m_nColor == kWhite || to.m_nColor == kBlack) && kind_of(kind) != kKing)
+      to.m_nType = to.m_nColor + kind_of(kind);
   }
   std::memcpy(m_dpan, m_pan, sizeof m_pan);
 }
@@ -269,10 +270,8 @@ void MChess::set_put(MMove mv) {
   if (!on_board(m_nLastToY, m_nLastToX)) return;
   const MStone mover = m_pan[m_nLastToY][m_nLastToX];
   auto count_capture = [&] {
-    if (mover.m_nColor == m_nBottomColor)
-      ++m_nBottomCatch;
-    else
-      ++m_nTopCatch;
+    if (mover.m_nColor == m_nBottomColor) ++m_nBottomCatch;
+    else ++m_nTopCatch;
   };
   if (is_piece(mv.m_nKind)) {
     count_capture();
@@ -306,7 +305,7 @@ int MChess::evaluate(MMove mv) {
   const MStone& mover = m_pan[mv.m_nToY][mv.m_nToX];
   if (!is_piece(mover.m_nType)) return 0;
   return move_terms(*this, mover.m_nType, mover.m_nColor, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX,
-                    mv.m_nKind, m_nTopCatch + m_nBottomCatch);
+      mv.m_nKind, m_nTopCatch + m_nBottomCatch);
 }
 
 void MChess::play_ai(int difficulty) {
@@ -437,7 +436,10 @@ void MChess::set_result() {
       const int t = m_pan[y][x].m_nType;
       if (!is_piece(t)) continue;
       const int kind = kind_of(t);
-      const int add = (kind == kQueen || kind == kRook || kind == kPawn) ? 3 : kind == kBishop ? 2 : kind == kKnight ? 1 : 0;
+      const int add = (kind == kQueen || kind == kRook || kind == kPawn) ? 3
+                      : kind == kBishop                                  ? 2
+                      : kind == kKnight                                  ? 1
+                                                                         : 0;
       score[colour_of(t) / kBlack] += add;
     }
   }

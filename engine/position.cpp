@@ -75,22 +75,31 @@ bool load_fen(MChess& e, const std::string& fen, int bottomColor, int* sideToMov
   if (pieces[0] > 16 || pieces[1] > 16) return fail(error, "the position has more than 16 pieces of one colour");
 
   int side;
-  if (active == "w")
-    side = kWhite;
-  else if (active == "b")
-    side = kBlack;
-  else
-    return fail(error, "FEN side to move must be 'w' or 'b'");
+  if (active == "w") side = kWhite;
+  else if (active == "b") side = kBlack;
+  else return fail(error, "FEN side to move must be 'w' or 'b'");
 
   unsigned char flags[6] = {1, 1, 1, 1, 1, 1};
   if (castling != "-") {
     for (char c : castling) {
       const bool whiteBottom = bottomColor == kWhite;
       switch (c) {
-        case 'K': flags[0] = 0; flags[whiteBottom ? 2 : 1] = 0; break;
-        case 'Q': flags[0] = 0; flags[whiteBottom ? 1 : 2] = 0; break;
-        case 'k': flags[3] = 0; flags[whiteBottom ? 5 : 4] = 0; break;
-        case 'q': flags[3] = 0; flags[whiteBottom ? 4 : 5] = 0; break;
+        case 'K':
+          flags[0] = 0;
+          flags[whiteBottom ? 2 : 1] = 0;
+          break;
+        case 'Q':
+          flags[0] = 0;
+          flags[whiteBottom ? 1 : 2] = 0;
+          break;
+        case 'k':
+          flags[3] = 0;
+          flags[whiteBottom ? 5 : 4] = 0;
+          break;
+        case 'q':
+          flags[3] = 0;
+          flags[whiteBottom ? 4 : 5] = 0;
+          break;
         default: return fail(error, "FEN castling field must be '-' or letters of KQkq");
       }
     }
@@ -222,7 +231,8 @@ bool check_reachable(MChess& e, int side, std::string* error) {
       const MStone& s = at(r, f);
       const int t = s.m_nType;
       if (t == kEmpty && s.m_nColor == kEmpty) continue;
-      if (!is_piece(t) || s.m_nColor != colour_of(t)) return fail(error, "the board holds a square that is not a piece");
+      if (!is_piece(t) || s.m_nColor != colour_of(t))
+        return fail(error, "the board holds a square that is not a piece");
       if (kind_of(t) == kPawn && (r == 1 || r == 8))
         return fail(error, "a pawn stands on rank " + std::to_string(r) + ", where no pawn can be");
       if (kind_of(t) == kKing) {

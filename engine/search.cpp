@@ -2,13 +2,13 @@
 // accumulate along the line; leaves are scored in leaf.cpp.
 #include <cstring>
 
-#include "engine/mchess.h"
 #include "engine/bookkeeping.h"
 #include "engine/checks.h"
 #include "engine/eval_terms.h"
 #include "engine/generator.h"
 #include "engine/leaf.h"
 #include "engine/make_move.h"
+#include "engine/mchess.h"
 #include "engine/occupancy.h"
 
 using namespace mchess_detail;
@@ -97,12 +97,11 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     make_move(MChess::m_pan, mv);
     bookkeep(e, MChess::m_pan, mv);
     occ_refresh_move(mv);
-    const int terms = move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
+    const int terms =
+        move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
     int f;
-    if constexpr (black)
-      f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
-    else
-      f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
+    if constexpr (black) f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
+    else f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
     unmake_move(MChess::m_pan, mv);
     e.o_passrcast(ply);
     occ_refresh_move(mv);

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)once;
   startFresh();
-  loadData();  // builds the profile's path; no file is there
+  loadData();                                               // builds the profile's path; no file is there
   vp::NotificationCenter::getInstance()->clearPostedLog();  // grows with every pause
   JNIEnv* env = fakeEnv();
   Input in{{data, size}};

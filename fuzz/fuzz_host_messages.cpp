@@ -20,13 +20,13 @@
 
 #include <unistd.h>
 
+#include "app/registry.h"
 #include "bridge/host_callbacks.h"
 #include "core/clock.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/random.h"
 #include "core/scenes.h"
-#include "app/registry.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "fuzz_input.h"

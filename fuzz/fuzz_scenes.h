@@ -67,8 +67,8 @@ inline void checkBoard(const MStone (&pan)[8][8]) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const MStone& s = pan[y][x];
-      FUZZ_CHECK((s.m_nType == kEmpty && s.m_nColor == kEmpty) ||
-                 (is_piece(s.m_nType) && s.m_nColor == colour_of(s.m_nType)));
+      FUZZ_CHECK(
+          (s.m_nType == kEmpty && s.m_nColor == kEmpty) || (is_piece(s.m_nType) && s.m_nColor == colour_of(s.m_nType)));
     }
 }
 

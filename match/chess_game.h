@@ -16,7 +16,7 @@
 extern char g_strTime[10];
 
 class ChessGame : public vp::Layer {
- public:
+public:
   static vp::Scene* createScene();
   CREATE_FUNC(ChessGame)
 
@@ -133,7 +133,7 @@ class ChessGame : public vp::Layer {
   static std::atomic<int> m_QuitFalg;
   static std::atomic<bool> m_bAiFinish;
 
- private:
+private:
   // The steps of init.
   void createListeners();
   void buildLayout();
@@ -169,13 +169,13 @@ class ChessGame : public vp::Layer {
   float cx() const;
   float cy() const;
 
- public:
-  std::thread m_hThread;                  // the computer's worker; not joinable online
-  vp::Sprite* m_pSquare[8][8] = {};       // [row][column]: a piece, a highlight or nothing
-  vp::Texture2D* m_pPieceTex[kPieceCodes] = {};    // equipped set by piece code, held by the scene
-  vp::Texture2D* m_pDieTex = nullptr;     // danger mark, held by the scene
-  vp::Sprite* m_pTurnMark = nullptr;      // over the portrait of the side to move
-  vp::Sprite* m_pLastMark = nullptr;      // on the last move's destination
+public:
+  std::thread m_hThread;                         // the computer's worker; not joinable online
+  vp::Sprite* m_pSquare[8][8] = {};              // [row][column]: a piece, a highlight or nothing
+  vp::Texture2D* m_pPieceTex[kPieceCodes] = {};  // equipped set by piece code, held by the scene
+  vp::Texture2D* m_pDieTex = nullptr;            // danger mark, held by the scene
+  vp::Sprite* m_pTurnMark = nullptr;             // over the portrait of the side to move
+  vp::Sprite* m_pLastMark = nullptr;             // on the last move's destination
   vp::Sprite* m_pBoard = nullptr;
   vp::Menu* m_pMenuButton = nullptr;
   vp::Label* m_pGameTimeLabel = nullptr;  // main time; offline only
@@ -187,32 +187,32 @@ class ChessGame : public vp::Layer {
   vp::Sprite* m_pTimeoutMark = nullptr;   // a turn passed for lack of time (online)
   vp::Label* m_pUserLabel = nullptr;      // online name plates
   vp::Label* m_pOpponentLabel = nullptr;
-  vp::Sprite* m_pMyPhoto = nullptr;       // online portraits
+  vp::Sprite* m_pMyPhoto = nullptr;  // online portraits
   vp::Sprite* m_pEnemyPhoto = nullptr;
-  vp::Scene* m_pNextScene = nullptr;      // set (and retained) while leaving: input and ticks stop
+  vp::Scene* m_pNextScene = nullptr;  // set (and retained) while leaving: input and ticks stop
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
   vp::EventListenerTouchOneByOne* m_pTouchListener = nullptr;
-  unsigned char m_bPopup = 0;             // a popup holds the board, the buttons and Back
-  unsigned char m_bStopClock = 0;         // the offline clock is stopped
-  unsigned char m_bMyMove = 0;            // the move being completed was made on this device
-  unsigned char m_bInCheck = 0;           // the last move gave check
-  unsigned char m_bNetGame = 0;           // an online game is in progress
-  int m_nResultTicks = 0;                 // online ticks with the result shown
-  int m_nGameCount = 0;                   // results shown since the scene was built
-  int m_nTimeoutTicks = 0;                // online ticks with the turn-passed mark shown
-  float m_fTurnTime = 0;                  // online seconds used in this turn
+  unsigned char m_bPopup = 0;      // a popup holds the board, the buttons and Back
+  unsigned char m_bStopClock = 0;  // the offline clock is stopped
+  unsigned char m_bMyMove = 0;     // the move being completed was made on this device
+  unsigned char m_bInCheck = 0;    // the last move gave check
+  unsigned char m_bNetGame = 0;    // an online game is in progress
+  int m_nResultTicks = 0;          // online ticks with the result shown
+  int m_nGameCount = 0;            // results shown since the scene was built
+  int m_nTimeoutTicks = 0;         // online ticks with the turn-passed mark shown
+  float m_fTurnTime = 0;           // online seconds used in this turn
   // Statistics for the host; the player's own checks, en passant, castlings and promotions.
-  int m_nCheckCount = 0, m_nEnpassantCount = 0, m_nCastleCount = 0, m_nPromoteCount = 0,
-      m_nStaleCount = 0, m_nDrawCount = 0;
+  int m_nCheckCount = 0, m_nEnpassantCount = 0, m_nCastleCount = 0, m_nPromoteCount = 0, m_nStaleCount = 0,
+      m_nDrawCount = 0;
   int m_bAllTaken = 0, m_bAllLost = 0, m_bQuickWin = 0;
-  unsigned char m_bNetError = 0;          // a network popup was shown; later trouble is ignored
+  unsigned char m_bNetError = 0;  // a network popup was shown; later trouble is ignored
 
- private:
+private:
   // Shows of each one-second notice (tags 2..4): a removal that was due to
   // an earlier show leaves a newer one alone.
   int m_nNoticeSerial[5] = {};
 
- private:
+private:
   // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).
   static bool s_bAiRequest;
   // Match scenes alive (main thread only).

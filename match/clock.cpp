@@ -14,7 +14,6 @@ using namespace vp;
 
 char g_strTime[10];
 
-
 void ChessGame::timer(float dt) {
   if (m_pNextScene) return;
   if (!isOnline()) {
@@ -111,8 +110,8 @@ void ChessGame::setTimeout() {
   Sprite* clock = Sprite::create("game/clock.png");
   clock->setPosition(s.width / 2 + 24, s.height / 2 + 30);
   back->addChild(clock);
-  clock->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, Vec2(20, 0)),
-                                                          MoveBy::create(0.1f, Vec2(-20, 0)))));
+  clock->runAction(
+      RepeatForever::create(Sequence::create(MoveBy::create(0.1f, Vec2(20, 0)), MoveBy::create(0.1f, Vec2(-20, 0)))));
   Sprite* text = Sprite::create("game/timeout.png");
   text->setPosition(s.width / 2, s.height / 2 - 72);
   back->addChild(text);

@@ -2,10 +2,10 @@
 // "wait-computer" predicates, and script commands that play the player's side.
 #include "match/driver_hooks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <thread>
 
 #include <time.h>
@@ -132,17 +132,18 @@ Choice chooseMove() {
         const MMove played = mChess.m_curMove;
         int score = captureValue(played.m_nKind) * 10 - worstReply(colour) * 10;
         mChess.undo_move(MChess::m_pan, played, 0);
-        if (kind_of(mover) == kKing) score -= played.m_nKind == kCastling ? -20 : 30;  // castle, else keep the king home
+        if (kind_of(mover) == kKing)
+          score -= played.m_nKind == kCastling ? -20 : 30;  // castle, else keep the king home
         if (kind_of(mover) == kPawn) score += 5 + (colour == m_uStone ? y - rows[i] : rows[i] - y);
         if ((kind_of(mover) == kBishop || kind_of(mover) == kKnight) && (y == 0 || y == 7)) score += 15;  // develop
-        score += (7 - std::abs(2 * cols[i] - 7)) / 2;                           // towards the centre
+        score += (7 - std::abs(2 * cols[i] - 7)) / 2;  // towards the centre
         candidates.push_back({y, x, rows[i], cols[i], score});
       }
     }
   }
   if (candidates.empty()) return {};
   std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Choice& a, const Choice& b) { return a.score > b.score; });
+      [](const Choice& a, const Choice& b) { return a.score > b.score; });
   for (const Choice& c : candidates) {
     const Rights before = Rights::save(mChess);
     mChess.find_point(rows, cols, c.fy, c.fx);
@@ -228,8 +229,9 @@ std::string think() {
   }
   if (longest > interval.count()) {
     char buf[120];
-    std::snprintf(buf, sizeof buf, "think: a frame used %.1f ms of the main thread while the computer thought (%ld frames)",
-                  longest * 1000, busyFrames);
+    std::snprintf(buf, sizeof buf,
+        "think: a frame used %.1f ms of the main thread while the computer thought (%ld frames)", longest * 1000,
+        busyFrames);
     return buf;
   }
   return "";
@@ -240,7 +242,7 @@ std::string think() {
 void registerMatchDriverHooks() {
   vp::driver::registerScene("ChessGame", [] { return ChessGame::createScene(); });
   vp::driver::setWaitComputerHook([] { return !ChessGame::computerThinking(); },
-                                  [] { return ChessGame::workerBusy(); });
+      [] { return ChessGame::workerBusy(); });
   vp::driver::registerCommand("play-move", [](const std::vector<std::string>&) { return playMove(); });
   vp::driver::registerCommand("think", [](const std::vector<std::string>&) { return think(); });
   // random-seed N: the computer's random choices as if the clock stood at N.

@@ -14,7 +14,6 @@
 
 using namespace vp;
 
-
 bool ChessGame::onTouchBegan(Touch*, Event*) { return true; }
 
 void ChessGame::onTouchMoved(Touch*, Event*) {}
@@ -202,8 +201,8 @@ void ChessGame::showNotice(int tag, const char* image) {
 void ChessGame::armNoticeRemoval(int tag, void (ChessGame::*remove)()) {
   const int serial = ++m_nNoticeSerial[tag];
   runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this, tag, serial, remove] {
-                               if (m_nNoticeSerial[tag] == serial) (this->*remove)();
-                             })));
+    if (m_nNoticeSerial[tag] == serial) (this->*remove)();
+  })));
 }
 
 void ChessGame::setCheck() {

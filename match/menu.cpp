@@ -26,7 +26,7 @@ constexpr int kUndoMin = 2, kUndoMax = kGiboMaxMoves - 1;
 Texts kPrice = {"-%d Ring", "-%d 링", "-%d リング"};
 Texts kTooEarly = {"Must be at least 2 turns.", "2수 이상 진행하세요.", "2数以上進行してください。"};
 Texts kNoRings = {"Out of the ring.\nAfter getting the ring use.", "링이 부족합니다.\n구매후 이용하세요.",
-                  " リングが不足しています。 "};
+    " リングが不足しています。 "};
 
 MenuItemSprite* closeButton(const std::function<void(Ref*)>& cb) {
   return MenuItemSprite::createFromRects("game/popx.png", Rect(0, 0, 82, 81), Rect(82, 0, 82, 81), cb);

@@ -14,7 +14,8 @@
 using namespace vp;
 
 namespace {
-Texts kOtherLeft = {"Opponent's connection has been lost.\n", "상대방과 연결이\n끊어졌습니다.", "相手との接続が切れました"};
+Texts kOtherLeft = {"Opponent's connection has been lost.\n", "상대방과 연결이\n끊어졌습니다.",
+    "相手との接続が切れました"};
 Texts kUnstable = {"The Network is unstable", "네트워크 연결이\n불안정합니다.", "ネットワークの連結が非常に不安定です"};
 Texts kNetError = {"Network Error", "네트워크 에러", "ネットワークエラー"};
 }  // namespace
@@ -24,9 +25,8 @@ void ChessGame::handleNetMessage() {}
 void ChessGame::sendGameReport(int colour) {
   const int c = colour == kBlack ? kBlack : kWhite;
   doMutiPlayResult(ex_nUserWin, ex_nUserLose, m_nCheckCount, m_aCatched[c + kPawn], m_aCatched[c + kKnight],
-                   m_aCatched[c + kBishop], m_aCatched[c + kRook], m_aCatched[c + kQueen], m_nEnpassantCount,
-                   m_nCastleCount, m_nPromoteCount, m_nStaleCount, m_nDrawCount, m_bAllTaken != 0, m_bAllLost != 0,
-                   m_bQuickWin != 0);
+      m_aCatched[c + kBishop], m_aCatched[c + kRook], m_aCatched[c + kQueen], m_nEnpassantCount, m_nCastleCount,
+      m_nPromoteCount, m_nStaleCount, m_nDrawCount, m_bAllTaken != 0, m_bAllLost != 0, m_bQuickWin != 0);
 }
 
 namespace {
@@ -45,7 +45,8 @@ void endingPopup(ChessGame* g, int tag, const char* message, std::function<void(
   label->setAlignment(TextHAlignment::CENTER);
   label->setPosition(s.width / 2, s.height / 2 + 25);
   popup->addChild(label);
-  MenuItemSprite* button = MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74), ok);
+  MenuItemSprite* button =
+      MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74), ok);
   button->setPosition(0, -160);
   Menu* menu = Menu::create(button);
   menu->setPosition(s.width / 2, s.height / 2);

@@ -60,29 +60,28 @@ void ChessGame::setResult(int result) {
 
   std::vector<MenuItem*> buttons;
   MenuItemSprite* close = MenuItemSprite::createFromRects("game/popx.png", Rect(0, 0, 82, 81), Rect(82, 0, 82, 81),
-                                                          [this](Ref* r) { resultXCallback(r); });
+      [this](Ref* r) { resultXCallback(r); });
   close->setPosition(220, 200);
   buttons.push_back(close);
   if (!online) {
     MenuItemSprite* save = MenuItemSprite::createFromRects(localised("game", "save.png"), Rect(0, 0, 168, 74),
-                                                           Rect(0, 74, 168, 74),
-                                                           [this](Ref* r) { resultSaveCallback(r); });
+        Rect(0, 74, 168, 74), [this](Ref* r) { resultSaveCallback(r); });
     save->setPosition(0, -163);
     buttons.push_back(save);
     Sprite* pressed = Sprite::create("game/share.png");
     pressed->setColor(Color3B::GRAY);
-    MenuItemSprite* share = MenuItemSprite::create(Sprite::create("game/share.png"), pressed,
-                                                   [this](Ref* r) { resultShareCallback(r); });
+    MenuItemSprite* share =
+        MenuItemSprite::create(Sprite::create("game/share.png"), pressed, [this](Ref* r) { resultShareCallback(r); });
     share->setPosition(-220, 200);
     buttons.push_back(share);
   } else {
     Label* question = Label::createWithSystemFont(text(kOneMore), "Arial", 24);
     question->setTextColor(Color4B::BLACK);
-  question->setAlignment(TextHAlignment::CENTER);
+    question->setAlignment(TextHAlignment::CENTER);
     question->setPosition(s.width / 2, s.height / 2 - 94);
     popup->addChild(question);
     MenuItemSprite* ok = MenuItemSprite::createFromRects("menu/ok.png", Rect(0, 0, 168, 74), Rect(0, 74, 168, 74),
-                                                         [this](Ref* r) { onemoreYesCallback(r); });
+        [this](Ref* r) { onemoreYesCallback(r); });
     ok->setPosition(0, -160);
     buttons.push_back(ok);
   }

@@ -10,8 +10,8 @@
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
-#include "match/match_mode.h"
 #include "match/localised.h"
+#include "match/match_mode.h"
 #include "match/match_rules.h"
 #include "records/gibo.h"
 #include "ui/scaffold.h"
@@ -107,7 +107,7 @@ bool ChessGame::leaveTo(SceneId id, bool delayed) {
     return true;
   }
   runAction(Sequence::create(DelayTime::create(0.5f),
-                             CallFunc::create([this] { Director::getInstance()->replaceScene(m_pNextScene); })));
+      CallFunc::create([this] { Director::getInstance()->replaceScene(m_pNextScene); })));
   return true;
 }
 
@@ -161,7 +161,8 @@ bool ChessGame::init() {
     if (m_pThinking) m_pThinking->setVisible(true);
     wakeWorker();
   }
-  NotificationCenter::getInstance()->addObserver(this, [this](Ref* s) { setMenuPopup(s); }, "gameinmenu");
+  NotificationCenter::getInstance()->addObserver(
+      this, [this](Ref* s) { setMenuPopup(s); }, "gameinmenu");
   m_pTouchListener->setEnabled(!isOnline());
   return true;
 }
@@ -188,7 +189,7 @@ void ChessGame::buildSquares() {
       const int type = mChess.get_type(r, c);
       const bool piece = is_piece(type);
       Sprite* s = m_pPieceTex[piece ? type : 0] ? Sprite::createWithTexture(m_pPieceTex[piece ? type : 0])
-                                                 : Sprite::create();
+                                                : Sprite::create();
       s->setPosition(cx() + squareX(c), cy() + pieceY(m_nEquipChessman, r));
       s->setVisible(piece);
       addChild(s, 11 + 8 * r + c);
@@ -199,15 +200,13 @@ void ChessGame::buildSquares() {
 
 // The menu and item buttons and the advert placeholder.
 void ChessGame::buildButtons() {
-  m_pMenuButton = Menu::create(MenuItemSprite::createFromRects(
-      localised("game", "menu.png"), Rect(0, 0, 215, 58), Rect(0, 58, 215, 58),
-      [this](Ref* s) { menuCallback(s); }));
+  m_pMenuButton = Menu::create(MenuItemSprite::createFromRects(localised("game", "menu.png"), Rect(0, 0, 215, 58),
+      Rect(0, 58, 215, 58), [this](Ref* s) { menuCallback(s); }));
   m_pMenuButton->setPosition(cx() - 207, cy() - 350);
   addChild(m_pMenuButton, 75);
   if (!isOnline()) {
     Menu* item = Menu::create(MenuItemSprite::createFromRects(localised("game", "item.png"), Rect(0, 0, 215, 58),
-                                                              Rect(0, 58, 215, 58),
-                                                              [this](Ref* s) { itemCallback(s); }));
+        Rect(0, 58, 215, 58), [this](Ref* s) { itemCallback(s); }));
     item->setPosition(cx() + 207, cy() - 350);
     addChild(item, 76);
   }
@@ -227,12 +226,12 @@ void ChessGame::buildHiddenMarks() {
     addChild(m_pThinking, 80);
   }
   m_pUserLabel = Label::createWithTTF("user", "fonts/arial.ttf", 28, Size(130, 36), TextHAlignment::CENTER,
-                                      TextVAlignment::CENTER);
+      TextVAlignment::CENTER);
   m_pUserLabel->setTextColor(Color4B::BLACK);
   m_pUserLabel->setVisible(false);
   addChild(m_pUserLabel, 78);
-  m_pOpponentLabel = Label::createWithTTF("opponent", "fonts/arial.ttf", 28, Size(130, 36),
-                                          TextHAlignment::CENTER, TextVAlignment::CENTER);
+  m_pOpponentLabel = Label::createWithTTF("opponent", "fonts/arial.ttf", 28, Size(130, 36), TextHAlignment::CENTER,
+      TextVAlignment::CENTER);
   m_pOpponentLabel->setTextColor(Color4B::BLACK);
   m_pOpponentLabel->setVisible(false);
   addChild(m_pOpponentLabel, 79);

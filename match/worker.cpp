@@ -41,7 +41,8 @@ int ChessGame::threadFunc(void*) {
     unsigned generation = 0;
     {
       std::unique_lock<std::mutex> lock(m_SynMutex);
-      m_SynCond.wait(lock, [] { return (s_bAiRequest && s_currentWorker == std::this_thread::get_id()) || quitting(); });
+      m_SynCond.wait(lock,
+          [] { return (s_bAiRequest && s_currentWorker == std::this_thread::get_id()) || quitting(); });
       if (quitting()) return 0;
       s_bAiRequest = false;
       // Read under the lock, which orders them after the main thread's writes.

@@ -4,12 +4,12 @@
 
 class Logo : public vp::Layer {
 public:
-    Logo();
-    ~Logo() override;
-    static vp::Scene* createScene();
-    CREATE_FUNC(Logo)
-    bool init() override;
-    void timer(float dt);
+  Logo();
+  ~Logo() override;
+  static vp::Scene* createScene();
+  CREATE_FUNC(Logo)
+  bool init() override;
+  void timer(float dt);
 
-    int count;  // ticks since the scene was built
+  int count;  // ticks since the scene was built
 };

@@ -13,14 +13,20 @@
 namespace {
 
 struct GridEntry {
-    int tag;
-    const char* image;
-    float dx, dy;
+  int tag;
+  const char* image;
+  float dx, dy;
 };
 const GridEntry kGrid[] = {
-    {0, "menu/us/menu1.png", -200, 194}, {1, "menu/us/menu2.png", 0, 194},   {2, "menu/us/menu3.png", 200, 194},
-    {3, "menu/us/menu4.png", -200, 9},   {4, "menu/us/menu5.png", 0, 9},     {6, "menu/us/menu7.png", -200, -176},
-    {7, "menu/menu_more.png", 0, -326},  {8, "menu/menu9.png", 200, -176},   {8, "menu/signin.png", 200, -176},
+    {0, "menu/us/menu1.png", -200, 194},
+    {1, "menu/us/menu2.png", 0, 194},
+    {2, "menu/us/menu3.png", 200, 194},
+    {3, "menu/us/menu4.png", -200, 9},
+    {4, "menu/us/menu5.png", 0, 9},
+    {6, "menu/us/menu7.png", -200, -176},
+    {7, "menu/menu_more.png", 0, -326},
+    {8, "menu/menu9.png", 200, -176},
+    {8, "menu/signin.png", 200, -176},
     {9, "menu/us/help.png", 0, -176},
 };
 
@@ -32,12 +38,16 @@ const char* const kLoginText[] = {
 };
 
 struct ServiceEntry {
-    const char* image;  // nullptr: the close button
-    float dx, dy;
+  const char* image;  // nullptr: the close button
+  float dx, dy;
 };
 const ServiceEntry kServices[] = {
-    {"menu/us/popup_multi.png", -145, 85}, {"menu/us/popup_leader.png", 0, 85}, {"menu/us/popup_achieve.png", 145, 85},
-    {"menu/us/popup_invit.png", -145, -85}, {"menu/us/popup_mail.png", 0, -85}, {"menu/popup_out.png", 145, -85},
+    {"menu/us/popup_multi.png", -145, 85},
+    {"menu/us/popup_leader.png", 0, 85},
+    {"menu/us/popup_achieve.png", 145, 85},
+    {"menu/us/popup_invit.png", -145, -85},
+    {"menu/us/popup_mail.png", 0, -85},
+    {"menu/popup_out.png", 145, -85},
     {nullptr, 230, 200},
 };
 
@@ -47,401 +57,401 @@ const vp::Rect kOkNormal(0, 0, 168, 74), kOkPressed(0, 74, 168, 74);
 bool hasProfile() { return m_nMyChar != 0 && m_cNickname[0] != '\0'; }
 
 int tagOf(vp::Ref* sender) {
-    auto* n = dynamic_cast<vp::Node*>(sender);
-    return n ? n->getTag() : -1;
+  auto* n = dynamic_cast<vp::Node*>(sender);
+  return n ? n->getTag() : -1;
 }
 
 }  // namespace
 
 Title::Title() {
-    m_bPopup = false;
-    doAdView(true);
-    m_nSelectedMenu = 0;
-    playBackgroundMusic("snd/main_bgm.ogg");
-    schedule(&Title::timer, 0.2f);
+  m_bPopup = false;
+  doAdView(true);
+  m_nSelectedMenu = 0;
+  playBackgroundMusic("snd/main_bgm.ogg");
+  schedule(&Title::timer, 0.2f);
 }
 
 Title::~Title() {
-    unschedule(&Title::timer);
-    ui::removeListeners({m_pKeyListener});
+  unschedule(&Title::timer);
+  ui::removeListeners({m_pKeyListener});
 }
 
 vp::Scene* Title::createScene() { return ui::createSceneWith<Title>(); }
 
 bool Title::init() {
-    if (!Layer::init()) return false;
-    ex_bIsGameScene = 0;
-    const vp::Vec2 c = ui::refreshScreen();
+  if (!Layer::init()) return false;
+  ex_bIsGameScene = 0;
+  const vp::Vec2 c = ui::refreshScreen();
 
-    m_pKeyListener = ui::listenForKeys(this);
+  m_pKeyListener = ui::listenForKeys(this);
 
-    m_pBackground = ui::addBackdrop(this);
-    vp::Sprite* art = vp::Sprite::create("menu/title.png");
-    art->setPosition(c.x, c.y + 375);
-    addChild(art, 1);
+  m_pBackground = ui::addBackdrop(this);
+  vp::Sprite* art = vp::Sprite::create("menu/title.png");
+  art->setPosition(c.x, c.y + 375);
+  addChild(art, 1);
 
-    for (const GridEntry& g : kGrid) {
-        vp::MenuItemSprite* item = ui::plainButton(ui::localised(g.image), [this](vp::Ref* r) { menuCallback(r); });
-        item->setTag(g.tag);
-        item->setPosition(c.x + g.dx, c.y + g.dy);
-        vp::Menu* menu = ui::single(item);
-        addChild(menu, 1);
-        m_pMenus.push_back(menu);
-        if (std::string(g.image) == "menu/signin.png") m_pSignIn = item;
-    }
-    if (ex_nGooPlay == 1) m_pSignIn->setVisible(false);
+  for (const GridEntry& g : kGrid) {
+    vp::MenuItemSprite* item = ui::plainButton(ui::localised(g.image), [this](vp::Ref* r) { menuCallback(r); });
+    item->setTag(g.tag);
+    item->setPosition(c.x + g.dx, c.y + g.dy);
+    vp::Menu* menu = ui::single(item);
+    addChild(menu, 1);
+    m_pMenus.push_back(menu);
+    if (std::string(g.image) == "menu/signin.png") m_pSignIn = item;
+  }
+  if (ex_nGooPlay == 1) m_pSignIn->setVisible(false);
 
-    m_pWaitLabel = ui::text("Please wait...", "fonts/arial.ttf", 48);
-    m_pWaitLabel->setPosition(c);
-    m_pWaitLabel->setVisible(false);
-    addChild(m_pWaitLabel, 31);
+  m_pWaitLabel = ui::text("Please wait...", "fonts/arial.ttf", 48);
+  m_pWaitLabel->setPosition(c);
+  m_pWaitLabel->setVisible(false);
+  addChild(m_pWaitLabel, 31);
 
-    m_bLeave = false;
-    if (m_bDayCheck) drawAttendEvent();
-    doViewBanner();
-    return true;
+  m_bLeave = false;
+  if (m_bDayCheck) drawAttendEvent();
+  doViewBanner();
+  return true;
 }
 
 void Title::setMenusEnabled(bool enabled) {
-    for (vp::Menu* m : m_pMenus) m->setEnabled(enabled);
+  for (vp::Menu* m : m_pMenus) m->setEnabled(enabled);
 }
 
 bool Title::isWaiting() const { return m_pBackground && m_pBackground->getLocalZOrder() > 0; }
 
 void Title::enterWaiting() {
-    reorderChild(m_pBackground, 30);
-    m_pWaitLabel->setVisible(true);
-    setMenusEnabled(false);
+  reorderChild(m_pBackground, 30);
+  m_pWaitLabel->setVisible(true);
+  setMenusEnabled(false);
 }
 
 void Title::leaveWaiting() {
-    reorderChild(m_pBackground, 0);
-    m_pWaitLabel->setVisible(false);
-    setMenusEnabled(true);
-    playBackgroundMusic("snd/main_bgm.ogg");
+  reorderChild(m_pBackground, 0);
+  m_pWaitLabel->setVisible(false);
+  setMenusEnabled(true);
+  playBackgroundMusic("snd/main_bgm.ogg");
 }
 
 bool Title::leaveFor(SceneId id) {
-    stopBackgroundMusic();
-    m_bLeave = true;
-    if (replaceSceneById(id)) return true;
-    // The scene is not part of this build: stay on the title as it was.
-    m_bLeave = false;
-    playBackgroundMusic("snd/main_bgm.ogg");
-    return false;
+  stopBackgroundMusic();
+  m_bLeave = true;
+  if (replaceSceneById(id)) return true;
+  // The scene is not part of this build: stay on the title as it was.
+  m_bLeave = false;
+  playBackgroundMusic("snd/main_bgm.ogg");
+  return false;
 }
 
 void Title::enterMode(int mode) {
-    switch (mode) {
-        case 1:
-            leaveFor(hasProfile() ? SceneId::WaitRoom : SceneId::CreateId);
-            break;
-        case 2:
-            m_nEnemyChar = rnd_rand(1, 16);
-            if (hasProfile()) {
-                ex_bInitGame = 1;
-                leaveFor(SceneId::ChessGame);
-            } else {
-                leaveFor(SceneId::CreateId);
-            }
-            break;
-        case 3:
-            m_nEnemyChar = rnd_rand(1, 16);
-            leaveFor(hasProfile() ? SceneId::Practice : SceneId::CreateId);
-            break;
-        default: break;
-    }
+  switch (mode) {
+    case 1: leaveFor(hasProfile() ? SceneId::WaitRoom : SceneId::CreateId); break;
+    case 2:
+      m_nEnemyChar = rnd_rand(1, 16);
+      if (hasProfile()) {
+        ex_bInitGame = 1;
+        leaveFor(SceneId::ChessGame);
+      } else {
+        leaveFor(SceneId::CreateId);
+      }
+      break;
+    case 3:
+      m_nEnemyChar = rnd_rand(1, 16);
+      leaveFor(hasProfile() ? SceneId::Practice : SceneId::CreateId);
+      break;
+    default: break;
+  }
 }
 
 void Title::menuCallback(vp::Ref* sender) {
-    if (m_bPopup) return;
-    playEffect("snd/select.ogg");
-    const int tag = tagOf(sender);
-    m_nSelectedMenu = tag;
-    unsigned char* shown[] = {nullptr, &m_bGoogleView1, &m_bGoogleView2, &m_bGoogleView3};
-    switch (tag) {
-        case 0:
-            if (ex_nGooPlay == 1) {
-                stopBackgroundMusic();
-                enterWaiting();
-                doMultiPlayRoomEnter();
-            } else {
-                setGooLoginPopup();
-            }
-            break;
-        case 1:
-        case 2:
-        case 3:
-            if (*shown[tag] == 0 && ex_nGooPlay == 0) {
-                setWithGooglePopup();
-                *shown[tag] = 1;
-                saveData();
-                break;
-            }
-            enterMode(tag);
-            break;
-        case 4:
-            m_nReplayOldScene = 0;
-            leaveFor(SceneId::Replay);
-            break;
-        case 6:
-            m_nSettingOldState = 0;
-            leaveFor(SceneId::Setting);
-            break;
-        case 7: doHome(); break;
-        case 8:
-            if (ex_nGooPlay == 1) setGooMenuPopup();
-            else setGooLoginPopup();
-            break;
-        case 9:
-            m_nHelpOldState = 0;
-            leaveFor(SceneId::Help);
-            break;
-        default: break;
-    }
+  if (m_bPopup) return;
+  playEffect("snd/select.ogg");
+  const int tag = tagOf(sender);
+  m_nSelectedMenu = tag;
+  unsigned char* shown[] = {nullptr, &m_bGoogleView1, &m_bGoogleView2, &m_bGoogleView3};
+  switch (tag) {
+    case 0:
+      if (ex_nGooPlay == 1) {
+        stopBackgroundMusic();
+        enterWaiting();
+        doMultiPlayRoomEnter();
+      } else {
+        setGooLoginPopup();
+      }
+      break;
+    case 1:
+    case 2:
+    case 3:
+      if (*shown[tag] == 0 && ex_nGooPlay == 0) {
+        setWithGooglePopup();
+        *shown[tag] = 1;
+        saveData();
+        break;
+      }
+      enterMode(tag);
+      break;
+    case 4:
+      m_nReplayOldScene = 0;
+      leaveFor(SceneId::Replay);
+      break;
+    case 6:
+      m_nSettingOldState = 0;
+      leaveFor(SceneId::Setting);
+      break;
+    case 7: doHome(); break;
+    case 8:
+      if (ex_nGooPlay == 1) setGooMenuPopup();
+      else setGooLoginPopup();
+      break;
+    case 9:
+      m_nHelpOldState = 0;
+      leaveFor(SceneId::Help);
+      break;
+    default: break;
+  }
 }
 
 // ---- popups ----
 
 vp::LayerColor* Title::openPopup(int tag, uint8_t alpha, int z) {
-    m_bPopup = true;
-    setMenusEnabled(false);
-    vp::LayerColor* layer = vp::LayerColor::create(vp::Color4B(0, 0, 0, alpha));
-    addChild(layer, z, tag);
-    return layer;
+  m_bPopup = true;
+  setMenusEnabled(false);
+  vp::LayerColor* layer = vp::LayerColor::create(vp::Color4B(0, 0, 0, alpha));
+  addChild(layer, z, tag);
+  return layer;
 }
 
 void Title::closePopup(int tag) {
-    m_bPopup = false;
-    removeChildByTag(tag);
-    setMenusEnabled(true);
+  m_bPopup = false;
+  removeChildByTag(tag);
+  setMenusEnabled(true);
 }
 
 namespace {
 // The popup image centred at `at` on the dimmed layer, with one menu for its buttons.
 vp::Sprite* popupImage(vp::Node* layer, const std::string& file, const vp::Vec2& at, vp::Menu** menu) {
-    vp::Sprite* popup = vp::Sprite::create(file);
-    popup->setPosition(at);
-    layer->addChild(popup);
-    *menu = vp::Menu::create();
-    popup->addChild(*menu, 1);
-    return popup;
+  vp::Sprite* popup = vp::Sprite::create(file);
+  popup->setPosition(at);
+  layer->addChild(popup);
+  *menu = vp::Menu::create();
+  popup->addChild(*menu, 1);
+  return popup;
 }
 }  // namespace
 
 void Title::setPopup() {
-    vp::LayerColor* layer = openPopup(kQuit, 150, 2);
-    const vp::Vec2 c = ui::centre();
-    vp::Menu* menu = nullptr;
-    vp::Sprite* popup = popupImage(layer, "menu/popup.png", vp::Vec2(c.x, c.y + m_nMiddleAdLoc), &menu);
-    ui::addAt(popup, ui::text(kQuitText[countryIndex()], "Arial", 30), 0, 10);
-    vp::MenuItem* close = ui::button("game/popx.png", kPopxNormal, kPopxPressed, [this](vp::Ref* r) { popupXCallback(r); });
-    vp::MenuItem* ok = ui::button("menu/ok.png", kOkNormal, kOkPressed, [this](vp::Ref* r) { popupOkCallback(r); });
-    vp::MenuItem* more = ui::button("more/more.png", vp::Rect(0, 0, 190, 74), vp::Rect(0, 74, 190, 74),
-                                    [this](vp::Ref* r) { popupParnuvoCall(r); });
-    const vp::Size s = popup->getContentSize();
-    close->setPosition(s.width / 2 + 230, s.height / 2 + 200);
-    ok->setPosition(s.width / 2 - 100, s.height / 2 - 140);
-    more->setPosition(s.width / 2 + 100, s.height / 2 - 140);
-    for (vp::MenuItem* i : {close, ok, more}) menu->addChild(i);
+  vp::LayerColor* layer = openPopup(kQuit, 150, 2);
+  const vp::Vec2 c = ui::centre();
+  vp::Menu* menu = nullptr;
+  vp::Sprite* popup = popupImage(layer, "menu/popup.png", vp::Vec2(c.x, c.y + m_nMiddleAdLoc), &menu);
+  ui::addAt(popup, ui::text(kQuitText[countryIndex()], "Arial", 30), 0, 10);
+  vp::MenuItem* close =
+      ui::button("game/popx.png", kPopxNormal, kPopxPressed, [this](vp::Ref* r) { popupXCallback(r); });
+  vp::MenuItem* ok = ui::button("menu/ok.png", kOkNormal, kOkPressed, [this](vp::Ref* r) { popupOkCallback(r); });
+  vp::MenuItem* more = ui::button("more/more.png", vp::Rect(0, 0, 190, 74), vp::Rect(0, 74, 190, 74),
+      [this](vp::Ref* r) { popupParnuvoCall(r); });
+  const vp::Size s = popup->getContentSize();
+  close->setPosition(s.width / 2 + 230, s.height / 2 + 200);
+  ok->setPosition(s.width / 2 - 100, s.height / 2 - 140);
+  more->setPosition(s.width / 2 + 100, s.height / 2 - 140);
+  for (vp::MenuItem* i : {close, ok, more}) menu->addChild(i);
 }
 
 void Title::removePopup() {
-    m_bPopup = false;
-    doMiddleAdView(false);
-    removeChildByTag(kQuit);
-    setMenusEnabled(true);
+  m_bPopup = false;
+  doMiddleAdView(false);
+  removeChildByTag(kQuit);
+  setMenusEnabled(true);
 }
 
 void Title::popupXCallback(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    removePopup();
+  playEffect("snd/select.ogg");
+  removePopup();
 }
 
 void Title::popupOkCallback(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    removePopup();
-    stopBackgroundMusic();
-    vp::Director::getInstance()->end();
+  playEffect("snd/select.ogg");
+  removePopup();
+  stopBackgroundMusic();
+  vp::Director::getInstance()->end();
 }
 
 void Title::popupParnuvoCall(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    doHome();
+  playEffect("snd/select.ogg");
+  doHome();
 }
 
 void Title::setGooLoginPopup() {
-    vp::LayerColor* layer = openPopup(kGooLogin, 150, 10);
-    vp::Menu* menu = nullptr;
-    vp::Sprite* popup = popupImage(layer, "menu/popup.png", ui::centre(), &menu);
-    ui::addAt(popup, ui::text(kLoginText[countryIndex()], "Arial", 24), 0, 35);
-    vp::MenuItem* signIn = vp::MenuItemImage::create("menu/sign_in1.png", "menu/sign_in2.png",
-                                                     [this](vp::Ref* r) { gooPopupOkCallback(r); });
-    signIn->setScale(0.8f);
-    vp::MenuItem* close = ui::button("game/popx.png", kPopxNormal, kPopxPressed, [this](vp::Ref* r) { gooPopupXCallback(r); });
-    const vp::Size s = popup->getContentSize();
-    signIn->setPosition(s.width / 2, s.height / 2 - 160);
-    close->setPosition(s.width / 2 + 230, s.height / 2 + 200);
-    menu->addChild(signIn);
-    menu->addChild(close);
+  vp::LayerColor* layer = openPopup(kGooLogin, 150, 10);
+  vp::Menu* menu = nullptr;
+  vp::Sprite* popup = popupImage(layer, "menu/popup.png", ui::centre(), &menu);
+  ui::addAt(popup, ui::text(kLoginText[countryIndex()], "Arial", 24), 0, 35);
+  vp::MenuItem* signIn = vp::MenuItemImage::create("menu/sign_in1.png", "menu/sign_in2.png",
+      [this](vp::Ref* r) { gooPopupOkCallback(r); });
+  signIn->setScale(0.8f);
+  vp::MenuItem* close =
+      ui::button("game/popx.png", kPopxNormal, kPopxPressed, [this](vp::Ref* r) { gooPopupXCallback(r); });
+  const vp::Size s = popup->getContentSize();
+  signIn->setPosition(s.width / 2, s.height / 2 - 160);
+  close->setPosition(s.width / 2 + 230, s.height / 2 + 200);
+  menu->addChild(signIn);
+  menu->addChild(close);
 }
 
 void Title::gooPopupXCallback(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    closePopup(kGooLogin);
+  playEffect("snd/select.ogg");
+  closePopup(kGooLogin);
 }
 
 void Title::gooPopupOkCallback(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    closePopup(kGooLogin);
-    doGooPlayLogIn();
+  playEffect("snd/select.ogg");
+  closePopup(kGooLogin);
+  doGooPlayLogIn();
 }
 
 void Title::setGooMenuPopup() {
-    vp::LayerColor* layer = openPopup(kGooMenu, 150, 10);
-    vp::Menu* menu = nullptr;
-    vp::Sprite* popup = popupImage(layer, "menu/popup.png", ui::centre(), &menu);
-    const vp::Size s = popup->getContentSize();
-    int tag = 0;
-    for (const ServiceEntry& e : kServices) {
-        auto cb = [this](vp::Ref* r) { gooMenuPopupCallback(r); };
-        vp::MenuItem* item = e.image ? ui::plainButton(ui::localised(e.image), cb)
-                                     : ui::button("game/popx.png", kPopxNormal, kPopxPressed, cb);
-        item->setTag(tag++);
-        item->setPosition(s.width / 2 + e.dx, s.height / 2 + e.dy);
-        menu->addChild(item);
-    }
+  vp::LayerColor* layer = openPopup(kGooMenu, 150, 10);
+  vp::Menu* menu = nullptr;
+  vp::Sprite* popup = popupImage(layer, "menu/popup.png", ui::centre(), &menu);
+  const vp::Size s = popup->getContentSize();
+  int tag = 0;
+  for (const ServiceEntry& e : kServices) {
+    auto cb = [this](vp::Ref* r) { gooMenuPopupCallback(r); };
+    vp::MenuItem* item = e.image ? ui::plainButton(ui::localised(e.image), cb)
+                                 : ui::button("game/popx.png", kPopxNormal, kPopxPressed, cb);
+    item->setTag(tag++);
+    item->setPosition(s.width / 2 + e.dx, s.height / 2 + e.dy);
+    menu->addChild(item);
+  }
 }
 
 void Title::gooMenuPopupCallback(vp::Ref* sender) {
-    playEffect("snd/select.ogg");
-    const int tag = tagOf(sender);
-    closePopup(kGooMenu);
-    m_nSelectedMenu = 0;
-    switch (tag) {
-        case 0:
-            enterWaiting();
-            doMultiPlayRoomEnter();
-            break;
-        case 1: doLeaderboards(); break;
-        case 2: doAchievement(); break;
-        case 3: doSelectPlayers(); break;
-        case 4: doInvitationInbox(); break;
-        case 5: doGooPlayLogOut(); break;
-        default: break;
-    }
+  playEffect("snd/select.ogg");
+  const int tag = tagOf(sender);
+  closePopup(kGooMenu);
+  m_nSelectedMenu = 0;
+  switch (tag) {
+    case 0:
+      enterWaiting();
+      doMultiPlayRoomEnter();
+      break;
+    case 1: doLeaderboards(); break;
+    case 2: doAchievement(); break;
+    case 3: doSelectPlayers(); break;
+    case 4: doInvitationInbox(); break;
+    case 5: doGooPlayLogOut(); break;
+    default: break;
+  }
 }
 
 void Title::setWithGooglePopup() {
-    vp::LayerColor* layer = openPopup(kWithGoogle, 150, 10);
-    vp::Menu* menu = nullptr;
-    vp::Sprite* popup = popupImage(layer, ui::localised("menu/us/with_google.png"), ui::centre(), &menu);
-    const vp::Size s = popup->getContentSize();
-    const char* images[] = {"menu/withgoogle_signin.png", "menu/withgoogle_later.png"};
-    for (int tag = 0; tag < 2; ++tag) {
-        vp::MenuItem* item = ui::plainButton(images[tag], [this](vp::Ref* r) { withgooglePopupCallback(r); });
-        item->setTag(tag);
-        item->setScale(0.9f);
-        item->setPosition(s.width / 2 + (tag == 0 ? -140 : 140), s.height / 2 - 250);
-        menu->addChild(item);
-    }
+  vp::LayerColor* layer = openPopup(kWithGoogle, 150, 10);
+  vp::Menu* menu = nullptr;
+  vp::Sprite* popup = popupImage(layer, ui::localised("menu/us/with_google.png"), ui::centre(), &menu);
+  const vp::Size s = popup->getContentSize();
+  const char* images[] = {"menu/withgoogle_signin.png", "menu/withgoogle_later.png"};
+  for (int tag = 0; tag < 2; ++tag) {
+    vp::MenuItem* item = ui::plainButton(images[tag], [this](vp::Ref* r) { withgooglePopupCallback(r); });
+    item->setTag(tag);
+    item->setScale(0.9f);
+    item->setPosition(s.width / 2 + (tag == 0 ? -140 : 140), s.height / 2 - 250);
+    menu->addChild(item);
+  }
 }
 
 void Title::withgooglePopupCallback(vp::Ref* sender) {
-    playEffect("snd/select.ogg");
-    const int tag = tagOf(sender);
-    m_bPopup = false;
-    removeChildByTag(kWithGoogle);
-    if (tag == 0) {
-        setMenusEnabled(true);
-        doGooPlayLogIn();
-        return;
-    }
-    enterMode(m_nSelectedMenu);
-    // A mode that could not open leaves the title usable.
-    if (!m_bLeave) setMenusEnabled(true);
+  playEffect("snd/select.ogg");
+  const int tag = tagOf(sender);
+  m_bPopup = false;
+  removeChildByTag(kWithGoogle);
+  if (tag == 0) {
+    setMenusEnabled(true);
+    doGooPlayLogIn();
+    return;
+  }
+  enterMode(m_nSelectedMenu);
+  // A mode that could not open leaves the title usable.
+  if (!m_bLeave) setMenusEnabled(true);
 }
 
 void Title::drawAttendEvent() {
-    vp::LayerColor* layer = openPopup(kAttend, 200, 10);
-    const vp::Size s = layer->getContentSize();
-    const float w2 = s.width / 2, h2 = s.height / 2;
-    vp::Sprite* banner = vp::Sprite::create(ui::localised("attend/us/attend.png"));
-    banner->setPosition(w2, h2 + 250);
-    layer->addChild(banner);
-    vp::Sprite* ring = vp::Sprite::create("attend/ring.png");
-    ring->setPosition(w2, h2);
-    layer->addChild(ring);
-    vp::Sprite* small = vp::Sprite::create("attend/effect.png");
-    small->setScale(0.5f);
-    ui::addAt(ring, small, -100, 50);
-    small->runAction(vp::RepeatForever::create(vp::RotateBy::create(1.0f, 360)));
-    vp::Sprite* big = vp::Sprite::create("attend/effect.png");
-    ui::addAt(ring, big, 15, -18);
-    big->runAction(vp::RepeatForever::create(vp::RotateBy::create(2.0f, 360)));
-    vp::MenuItem* ok = ui::plainButton("attend/ok.png", [this](vp::Ref* r) { attendColseCallback(r); });
-    ok->setPosition(w2, h2 - 250);
-    layer->addChild(ui::single(ok));
+  vp::LayerColor* layer = openPopup(kAttend, 200, 10);
+  const vp::Size s = layer->getContentSize();
+  const float w2 = s.width / 2, h2 = s.height / 2;
+  vp::Sprite* banner = vp::Sprite::create(ui::localised("attend/us/attend.png"));
+  banner->setPosition(w2, h2 + 250);
+  layer->addChild(banner);
+  vp::Sprite* ring = vp::Sprite::create("attend/ring.png");
+  ring->setPosition(w2, h2);
+  layer->addChild(ring);
+  vp::Sprite* small = vp::Sprite::create("attend/effect.png");
+  small->setScale(0.5f);
+  ui::addAt(ring, small, -100, 50);
+  small->runAction(vp::RepeatForever::create(vp::RotateBy::create(1.0f, 360)));
+  vp::Sprite* big = vp::Sprite::create("attend/effect.png");
+  ui::addAt(ring, big, 15, -18);
+  big->runAction(vp::RepeatForever::create(vp::RotateBy::create(2.0f, 360)));
+  vp::MenuItem* ok = ui::plainButton("attend/ok.png", [this](vp::Ref* r) { attendColseCallback(r); });
+  ok->setPosition(w2, h2 - 250);
+  layer->addChild(ui::single(ok));
 }
 
 void Title::takeAttendReward() {
-    m_bDayCheck = 0;
-    m_bPopup = false;
-    m_nRing += 1;
-    saveData();
-    removeChildByTag(kAttend);
-    setMenusEnabled(true);
+  m_bDayCheck = 0;
+  m_bPopup = false;
+  m_nRing += 1;
+  saveData();
+  removeChildByTag(kAttend);
+  setMenusEnabled(true);
 }
 
 void Title::attendColseCallback(vp::Ref*) {
-    playEffect("snd/select.ogg");
-    takeAttendReward();
+  playEffect("snd/select.ogg");
+  takeAttendReward();
 }
 
 // ---- host messages and the Back key ----
 
 void Title::timer(float) {
-    if (ex_bCall) ex_bCall = 0;
-    if (m_bPopup || !m_bGoogleMsgAck.load(std::memory_order_acquire)) return;
-    m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
-    // The grid stays shut behind the waiting screen: a tap there would start
-    // a second mode while the host is still finding the partner.
-    if (!isWaiting()) setMenusEnabled(true);
-    switch (ex_cGooMsg[0]) {
-        case 'b': leaveWaiting(); break;
-        case 'c':
-            ex_nMyPiece = ex_cGooMsg[1];
-            ex_bInitGame = 1;
-            if (replaceSceneById(SceneId::ChessGame)) m_bLeave = true;
-            doBroadCastStart();
-            break;
-        case 'g': m_pSignIn->setVisible(ex_nGooPlay != 1); break;
-        case 'w':
-            stopBackgroundMusic();
-            enterWaiting();
-            break;
-        default: break;
-    }
+  if (ex_bCall) ex_bCall = 0;
+  if (m_bPopup || !m_bGoogleMsgAck.load(std::memory_order_acquire)) return;
+  m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
+  // The grid stays shut behind the waiting screen: a tap there would start
+  // a second mode while the host is still finding the partner.
+  if (!isWaiting()) setMenusEnabled(true);
+  switch (ex_cGooMsg[0]) {
+    case 'b': leaveWaiting(); break;
+    case 'c':
+      ex_nMyPiece = ex_cGooMsg[1];
+      ex_bInitGame = 1;
+      if (replaceSceneById(SceneId::ChessGame)) m_bLeave = true;
+      doBroadCastStart();
+      break;
+    case 'g': m_pSignIn->setVisible(ex_nGooPlay != 1); break;
+    case 'w':
+      stopBackgroundMusic();
+      enterWaiting();
+      break;
+    default: break;
+  }
 }
 
 void Title::onKeyReleased(vp::KeyCode key, vp::Event*) {
-    if (key != vp::KeyCode::KEY_BACK) return;
-    if (isWaiting()) {
-        leaveWaiting();
-        // A partner found later must not pull the player into a match from here.
-        doMutlPlayEnd();
-        return;
+  if (key != vp::KeyCode::KEY_BACK) return;
+  if (isWaiting()) {
+    leaveWaiting();
+    // A partner found later must not pull the player into a match from here.
+    doMutlPlayEnd();
+    return;
+  }
+  if (m_bPopup) {
+    for (int tag = kQuit; tag <= kAttend; ++tag) {
+      if (!getChildByTag(tag)) continue;
+      if (tag == kQuit) removePopup();
+      else if (tag == kAttend) takeAttendReward();
+      else closePopup(tag);
+      return;
     }
-    if (m_bPopup) {
-        for (int tag = kQuit; tag <= kAttend; ++tag) {
-            if (!getChildByTag(tag)) continue;
-            if (tag == kQuit) removePopup();
-            else if (tag == kAttend) takeAttendReward();
-            else closePopup(tag);
-            return;
-        }
-        return;
-    }
-    if (!m_bLeave) doMiddleAdView(true);
-    setPopup();
+    return;
+  }
+  if (!m_bLeave) doMiddleAdView(true);
+  setPopup();
 }

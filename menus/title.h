@@ -8,57 +8,57 @@
 
 class Title : public vp::Layer {
 public:
-    // Popup tags; each popup is a full-screen colour layer with that tag.
-    enum PopupTag { kQuit = 0, kGooLogin = 1, kGooMenu = 2, kWithGoogle = 3, kAttend = 4 };
-    static constexpr int kSignInTag = 8;
+  // Popup tags; each popup is a full-screen colour layer with that tag.
+  enum PopupTag { kQuit = 0, kGooLogin = 1, kGooMenu = 2, kWithGoogle = 3, kAttend = 4 };
+  static constexpr int kSignInTag = 8;
 
-    Title();
-    ~Title() override;
-    static vp::Scene* createScene();
-    CREATE_FUNC(Title)
-    bool init() override;
-    const char* className() const override { return "Title"; }
+  Title();
+  ~Title() override;
+  static vp::Scene* createScene();
+  CREATE_FUNC(Title)
+  bool init() override;
+  const char* className() const override { return "Title"; }
 
-    void menuCallback(vp::Ref* sender);
-    void timer(float dt);
-    void onKeyReleased(vp::KeyCode key, vp::Event* event);
+  void menuCallback(vp::Ref* sender);
+  void timer(float dt);
+  void onKeyReleased(vp::KeyCode key, vp::Event* event);
 
-    void setPopup();
-    void setGooLoginPopup();
-    void setGooMenuPopup();
-    void setWithGooglePopup();
-    void drawAttendEvent();
-    void removePopup();
+  void setPopup();
+  void setGooLoginPopup();
+  void setGooMenuPopup();
+  void setWithGooglePopup();
+  void drawAttendEvent();
+  void removePopup();
 
-    void popupXCallback(vp::Ref* sender);
-    void popupOkCallback(vp::Ref* sender);
-    void popupParnuvoCall(vp::Ref* sender);
-    void gooPopupXCallback(vp::Ref* sender);
-    void gooPopupOkCallback(vp::Ref* sender);
-    void gooMenuPopupCallback(vp::Ref* sender);
-    void withgooglePopupCallback(vp::Ref* sender);
-    void attendColseCallback(vp::Ref* sender);
+  void popupXCallback(vp::Ref* sender);
+  void popupOkCallback(vp::Ref* sender);
+  void popupParnuvoCall(vp::Ref* sender);
+  void gooPopupXCallback(vp::Ref* sender);
+  void gooPopupOkCallback(vp::Ref* sender);
+  void gooMenuPopupCallback(vp::Ref* sender);
+  void withgooglePopupCallback(vp::Ref* sender);
+  void attendColseCallback(vp::Ref* sender);
 
-    bool isWaiting() const;
-    void enterWaiting();
-    void leaveWaiting();
-    void setMenusEnabled(bool enabled);
+  bool isWaiting() const;
+  void enterWaiting();
+  void leaveWaiting();
+  void setMenusEnabled(bool enabled);
 
-    bool m_bPopup = false;
-    bool m_bLeave = false;
-    std::vector<vp::Menu*> m_pMenus;     // the grid, one menu per entry, in table order
-    vp::MenuItem* m_pSignIn = nullptr;   // over the online-services entry while signed out
-    vp::Sprite* m_pBackground = nullptr; // z-order 30 while waiting for an online match
-    vp::Label* m_pWaitLabel = nullptr;
-    vp::EventListenerKeyboard* m_pKeyListener = nullptr;
+  bool m_bPopup = false;
+  bool m_bLeave = false;
+  std::vector<vp::Menu*> m_pMenus;      // the grid, one menu per entry, in table order
+  vp::MenuItem* m_pSignIn = nullptr;    // over the online-services entry while signed out
+  vp::Sprite* m_pBackground = nullptr;  // z-order 30 while waiting for an online match
+  vp::Label* m_pWaitLabel = nullptr;
+  vp::EventListenerKeyboard* m_pKeyListener = nullptr;
 
 private:
-    // Opens the popup's dimmed layer and blocks the grid.
-    vp::LayerColor* openPopup(int tag, uint8_t alpha, int z);
-    void closePopup(int tag);
-    void takeAttendReward();
-    // Entries 1..3 after the invitation (or without it).
-    void enterMode(int mode);
-    // Leaves for `id`; false (and the title goes on) when that scene is not there.
-    bool leaveFor(SceneId id);
+  // Opens the popup's dimmed layer and blocks the grid.
+  vp::LayerColor* openPopup(int tag, uint8_t alpha, int z);
+  void closePopup(int tag);
+  void takeAttendReward();
+  // Entries 1..3 after the invitation (or without it).
+  void enterMode(int mode);
+  // Leaves for `id`; false (and the title goes on) when that scene is not there.
+  bool leaveFor(SceneId id);
 };

@@ -5,10 +5,10 @@
 namespace {
 
 struct Tournament {
-    const char* en;
-    const char* ko;
-    int elo;
-    int prize;
+  const char* en;
+  const char* ko;
+  int elo;
+  int prize;
 };
 const Tournament kTournaments[kTournamentCount] = {
     {"Exchange Club tournament", "클럽 교류 친선 대회", 0, 10},
@@ -46,13 +46,13 @@ bool validLanguage(int language) { return language >= 0 && language <= 2; }
 }  // namespace
 
 std::string strTournamentLevel(int language, int index) {
-    if (!validLanguage(language) || !valid(index)) return "";
-    return kLevels[index / 5][language];
+  if (!validLanguage(language) || !valid(index)) return "";
+  return kLevels[index / 5][language];
 }
 
 std::string strTournamentTitle(int language, int index) {
-    if (!validLanguage(language) || !valid(index)) return "";
-    return language == 1 ? kTournaments[index].ko : kTournaments[index].en;
+  if (!validLanguage(language) || !valid(index)) return "";
+  return language == 1 ? kTournaments[index].ko : kTournaments[index].en;
 }
 
 int tournamentRequiredElo(int index) { return valid(index) ? kTournaments[index].elo : 0; }
@@ -63,11 +63,11 @@ int playerElo() { return (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nCharElo[m_nMyC
 bool tournamentUnlocked(int index) { return valid(index) && playerElo() >= tournamentRequiredElo(index); }
 
 bool tournamentPrizeOwed() {
-    return m_nTournaState == 0 && valid(m_nTournaCurrent) && m_nMyChar > 0 && m_nTournaPlayer[14] == m_nMyChar;
+  return m_nTournaState == 0 && valid(m_nTournaCurrent) && m_nMyChar > 0 && m_nTournaPlayer[14] == m_nMyChar;
 }
 
 bool tournamentStartEnabled(int index) {
-    if (!valid(index)) return false;
-    if (m_nTournaCurrent == index) return true;
-    return m_nTournaCurrent == kNoTournament && tournamentUnlocked(index);
+  if (!valid(index)) return false;
+  if (m_nTournaCurrent == index) return true;
+  return m_nTournaCurrent == kNoTournament && tournamentUnlocked(index);
 }

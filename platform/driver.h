@@ -35,56 +35,56 @@ void setSetHook(std::function<bool(const std::string& name, const std::string& v
 void setWaitComputerHook(std::function<bool()> taken, std::function<bool()> thinking = {});
 void clearHooks();  // tests
 
-} // namespace driver
+}  // namespace driver
 
 class Driver {
 public:
-    // Makes the process headless: off-screen view, recorded audio, virtual clock.
-    // The application, when given, receives background/foreground.
-    explicit Driver(Application* app = nullptr, int frameWidth = 640, int frameHeight = 960);
-    ~Driver();  // releases the scenes (their destructors run)
-    Driver(const Driver&) = delete;
-    Driver& operator=(const Driver&) = delete;
+  // Makes the process headless: off-screen view, recorded audio, virtual clock.
+  // The application, when given, receives background/foreground.
+  explicit Driver(Application* app = nullptr, int frameWidth = 640, int frameHeight = 960);
+  ~Driver();  // releases the scenes (their destructors run)
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
 
-    // Input, at design points from the centre of the visible area.
-    void tap(float x, float y);
-    void drag(float x1, float y1, float x2, float y2);
-    void touchDown(float x, float y);
-    void touchMove(float x, float y);
-    void touchUp(float x, float y);
-    void back();
-    void key(const std::string& text);  // "RETURN" sends the return key
-    // Advances the virtual clock in frames of 1/60 s (at least one frame).
-    void wait(double seconds);
-    void frame();
-    // Frames until the predicate holds; false after maxSeconds of virtual time.
-    bool waitUntil(const std::function<bool()>& pred, double maxSeconds = 120);
-    bool waitComputer(double maxSeconds = 120);
-    void background();
-    void foreground();
+  // Input, at design points from the centre of the visible area.
+  void tap(float x, float y);
+  void drag(float x1, float y1, float x2, float y2);
+  void touchDown(float x, float y);
+  void touchMove(float x, float y);
+  void touchUp(float x, float y);
+  void back();
+  void key(const std::string& text);  // "RETURN" sends the return key
+  // Advances the virtual clock in frames of 1/60 s (at least one frame).
+  void wait(double seconds);
+  void frame();
+  // Frames until the predicate holds; false after maxSeconds of virtual time.
+  bool waitUntil(const std::function<bool()>& pred, double maxSeconds = 120);
+  bool waitComputer(double maxSeconds = 120);
+  void background();
+  void foreground();
 
-    // Looking.
-    std::string dump() const;
-    bool dump(const std::string& file) const;
-    bool screenshot(const std::string& file);
-    // "3/12/0": tags from the running scene down; nullptr when a step is missing.
-    Node* findByTagPath(const std::string& path) const;
-    Vec2 centre() const;  // world point of the visible centre
+  // Looking.
+  std::string dump() const;
+  bool dump(const std::string& file) const;
+  bool screenshot(const std::string& file);
+  // "3/12/0": tags from the running scene down; nullptr when a step is missing.
+  Node* findByTagPath(const std::string& path) const;
+  Vec2 centre() const;  // world point of the visible centre
 
-    // Scripts: "" on success, else "line N: message". quit() ends the run.
-    std::string runLine(const std::string& line);
-    std::string run(const driver::ScriptLine& line);
-    int runScript(const std::string& file, std::string* error = nullptr);  // 0 ok, 2 bad line
-    bool quitRequested() const { return quit_; }
+  // Scripts: "" on success, else "line N: message". quit() ends the run.
+  std::string runLine(const std::string& line);
+  std::string run(const driver::ScriptLine& line);
+  int runScript(const std::string& file, std::string* error = nullptr);  // 0 ok, 2 bad line
+  bool quitRequested() const { return quit_; }
 
-    // The dump of one node (its line without indentation).
-    static std::string describeNode(const Node* n, const Vec2& centre);
+  // The dump of one node (its line without indentation).
+  static std::string describeNode(const Node* n, const Vec2& centre);
 
 private:
-    Vec2 toWorld(float x, float y) const;
-    Application* app_;
-    bool quit_ = false;
-    int nextTouch_ = 1;
+  Vec2 toWorld(float x, float y) const;
+  Application* app_;
+  bool quit_ = false;
+  int nextTouch_ = 1;
 };
 
-} // namespace vp
+}  // namespace vp

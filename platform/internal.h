@@ -25,5 +25,4 @@ std::string quote(const std::string& s);  // "…" with \n, \" and \\ escaped
 
 void forgetUpload(Texture2D* t);  // frees the renderer's copy of the pixels
 
-
-} // namespace vp::detail
+}  // namespace vp::detail

@@ -13,14 +13,14 @@ namespace vp::driver {
 // has an empty name. Reading checks what the line alone decides (argument
 // counts, numbers); what depends on the running game is checked when it runs.
 struct ScriptLine {
-    int number = 0;  // from 1, in the script's text
-    std::string name;
-    std::vector<std::string> args;
-    std::string text;                 // key: the text after the command word
-    float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
-    long count = 0;                   // repeat
-    // repeat: index of its `end` in the script's commands; end: of its repeat.
-    std::size_t match = 0;
+  int number = 0;  // from 1, in the script's text
+  std::string name;
+  std::vector<std::string> args;
+  std::string text;                 // key: the text after the command word
+  float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
+  long count = 0;                   // repeat
+  // repeat: index of its `end` in the script's commands; end: of its repeat.
+  std::size_t match = 0;
 };
 inline constexpr long kMaxRepeat = 100000;
 // "" when the line reads, else the message.
@@ -30,4 +30,4 @@ std::string readScriptLine(const std::string& line, ScriptLine* out);
 // without its end (and an end without its repeat).
 std::string readScript(const std::string& text, std::vector<ScriptLine>* out);
 
-} // namespace vp::driver
+}  // namespace vp::driver

@@ -195,9 +195,7 @@ float Help::pageFontSize(int country) { return (country == 1 || country == 2) ? 
 
 Help::Help() { m_nPage = 0; }
 
-Help::~Help() {
-  ui::removeListeners({m_pKeyListener});
-}
+Help::~Help() { ui::removeListeners({m_pKeyListener}); }
 
 Scene* Help::createScene() { return ui::createSceneWith<Help>(); }
 
@@ -209,7 +207,8 @@ bool Help::init() {
   m_pKeyListener = ui::listenForKeys(this);
 
   // Under the page tiles, whose top edge it overlaps.
-  ui::addBackdropAndBack(this, [this](Ref* r) { helpBackCallback(r); }, 0);
+  ui::addBackdropAndBack(
+      this, [this](Ref* r) { helpBackCallback(r); }, 0);
 
   Sprite* middle = nullptr;
   for (int i = -2; i <= 2; ++i) {
@@ -222,8 +221,8 @@ bool Help::init() {
   const Vec2 c(s.width / 2, s.height / 2);
 
   const int country = countryIndex();
-  m_pTextLabel = Label::createWithSystemFont(pageText(country, m_nPage), "Arial", pageFontSize(country),
-                                             Size(600, 760), TextHAlignment::LEFT, TextVAlignment::CENTER);
+  m_pTextLabel = Label::createWithSystemFont(pageText(country, m_nPage), "Arial", pageFontSize(country), Size(600, 760),
+      TextHAlignment::LEFT, TextVAlignment::CENTER);
   m_pTextLabel->setTextColor(Color4B::BLACK);
   m_pTextLabel->setPosition(c + Vec2(0, 50));
   // Above the tiles to its right, which are drawn after the middle one.
@@ -235,11 +234,10 @@ bool Help::init() {
   m_pPageLabel->setPosition(c + Vec2(0, -312));
   middle->addChild(m_pPageLabel);
 
-  Menu* arrows = Menu::create(
-      MenuItemSprite::createFromRects("help/arrow1.png", Rect(0, 0, 77, 85), Rect(77, 0, 77, 85),
-                                      [this](Ref* r) { preViewCallback(r); }),
+  Menu* arrows = Menu::create(MenuItemSprite::createFromRects("help/arrow1.png", Rect(0, 0, 77, 85),
+                                  Rect(77, 0, 77, 85), [this](Ref* r) { preViewCallback(r); }),
       MenuItemSprite::createFromRects("help/arrow2.png", Rect(77, 0, 77, 85), Rect(0, 0, 77, 85),
-                                      [this](Ref* r) { nextViewCallback(r); }));
+          [this](Ref* r) { nextViewCallback(r); }));
   arrows->getChildren()[0]->setPosition(-236, -312);
   arrows->getChildren()[1]->setPosition(236, -312);
   arrows->setPosition(c);

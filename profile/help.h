@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 
 class Help : public vp::Layer {
- public:
+public:
   Help();
   ~Help() override;
   static vp::Scene* createScene();
@@ -33,6 +33,6 @@ class Help : public vp::Layer {
   vp::Label* m_pPageLabel = nullptr;
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
 
- private:
+private:
   void showPage();
 };

@@ -5,21 +5,21 @@
 
 class NicknameInputLayer : public KeyboardNotiLayer, public vp::TextFieldDelegate {
 public:
-    static constexpr std::size_t kMaxLength = 7;
+  static constexpr std::size_t kMaxLength = 7;
 
-    CREATE_FUNC(NicknameInputLayer)
-    bool init() override;
-    const char* className() const override { return "NicknameInputLayer"; }
+  CREATE_FUNC(NicknameInputLayer)
+  bool init() override;
+  const char* className() const override { return "NicknameInputLayer"; }
 
-    void viewKeypad();
-    void hideKeypad();
-    bool onTextFieldInsertText(vp::TextField* field, const char* text, std::size_t len) override;
+  void viewKeypad();
+  void hideKeypad();
+  bool onTextFieldInsertText(vp::TextField* field, const char* text, std::size_t len) override;
 
-    vp::TextField* m_pTextField = nullptr;
-    std::size_t m_nCharLimit = 0;
+  vp::TextField* m_pTextField = nullptr;
+  std::size_t m_nCharLimit = 0;
 
 private:
-    void commit();
+  void commit();
 };
 
 // The first `maxChars` UTF-8 characters of `text`.

@@ -22,9 +22,7 @@ const float kLanguageX[3] = {-190, 0, 190};
 
 Scene* Setting::createScene() { return ui::createSceneWith<Setting>(); }
 
-Setting::~Setting() {
-  ui::removeListeners({m_pKeyListener});
-}
+Setting::~Setting() { ui::removeListeners({m_pKeyListener}); }
 
 bool Setting::init() {
   if (!Layer::init()) return false;
@@ -59,8 +57,8 @@ bool Setting::init() {
       [this](Ref* s) { languageJpCallback(s); },
   };
   for (int i = 0; i < 3; ++i) {
-    m_pLanguage[i] = MenuItemSprite::create(Sprite::create(kLanguageImages[i][0]), Sprite::create(kLanguageImages[i][1]),
-                                            Sprite::create(kLanguageImages[i][1]), callbacks[i]);
+    m_pLanguage[i] = MenuItemSprite::create(Sprite::create(kLanguageImages[i][0]),
+        Sprite::create(kLanguageImages[i][1]), Sprite::create(kLanguageImages[i][1]), callbacks[i]);
     m_pLanguage[i]->setTag(i);
     m_pLanguage[i]->setPosition(kLanguageX[i], -235);
     languages->addChild(m_pLanguage[i]);
@@ -109,8 +107,7 @@ void Setting::valueChanged(Ref* sender, ControlEvent) {
       saveData();
       playBackgroundMusic("snd/main_bgm.ogg");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

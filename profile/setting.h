@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 
 class Setting : public vp::Layer {
- public:
+public:
   enum { kTagEffectSlider = 0, kTagMusicSlider = 1 };
 
   static vp::Scene* createScene();
@@ -27,7 +27,7 @@ class Setting : public vp::Layer {
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
   unsigned char m_bLeave = 0;  // the next scene has been asked for
 
- private:
+private:
   void chooseLanguage(int index);
   void showLanguage(int index);
 };

@@ -29,8 +29,7 @@ constexpr int kOffY = kGiboMaxMoves;
 constexpr int kOffS = 2 * kGiboMaxMoves;
 constexpr int kOffN = 3 * kGiboMaxMoves;
 
-const char* const kSlotFiles[kGiboSlots] = {"gone.dat", "gtwo.dat", "gthr.dat",
-                                            "gfor.dat", "gfiv.dat", "gsix.dat"};
+const char* const kSlotFiles[kGiboSlots] = {"gone.dat", "gtwo.dat", "gthr.dat", "gfor.dat", "gfiv.dat", "gsix.dat"};
 
 // Slots 0..4 have their own files; every other number is the last slot.
 int slotIndex(int slot) { return slot >= 0 && slot < kGiboSlots - 1 ? slot : kGiboSlots - 1; }
@@ -209,8 +208,7 @@ bool settleSlot(int s, const unsigned char* name, const unsigned char* info) {
     return true;
   }
   if (stagedNamed && moveCheck(staged, name, info) == info[0]) {
-    if (rec.state != FileState::Unreadable && writeFileAtomic(path, staged, kGiboFileSize))
-      ::unlink(next.c_str());
+    if (rec.state != FileState::Unreadable && writeFileAtomic(path, staged, kGiboFileSize)) ::unlink(next.c_str());
     return true;
   }
   // Only a whole record of another game is kept from showing under this
@@ -232,7 +230,7 @@ int rms_loadgiboinfo() {
     unsigned char* info = buf + sizeof RGIBO_NAME + 4 * s;
     if (!settleSlot(s, name, info)) {
       std::fprintf(stderr, "vellumor: record slot %d does not hold the game its description names; shown empty\n",
-                   s + 1);
+          s + 1);
       std::memset(name, 0, 4);
       std::memset(info, 0, 4);
     }

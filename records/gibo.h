@@ -18,10 +18,10 @@ extern int R_GCUR;                       // replay position, -1 = starting posit
 // ---- Slot descriptions, four bytes per slot ----
 extern unsigned char RGIBO_NAME[4 * kGiboSlots];  // month, day, hour, minute; month 0 = empty slot
 extern unsigned char RGIBO_INFO[4 * kGiboSlots];  // 0, player's colour, tournament number, opponent id
-extern int m_nGiboUstone;       // local player's colour in the game being saved
-extern int m_nGiboTournament;   // tournament number 1..20, 30 VS mode, 31 otherwise
-extern int m_nGiboEchar;        // opponent's character id
-extern int m_nGibo;             // record viewer's play mode
+extern int m_nGiboUstone;                         // local player's colour in the game being saved
+extern int m_nGiboTournament;                     // tournament number 1..20, 30 VS mode, 31 otherwise
+extern int m_nGiboEchar;                          // opponent's character id
+extern int m_nGibo;                               // record viewer's play mode
 
 // The record globals back to their start values.
 void initGiboGlobals();

@@ -23,8 +23,12 @@ struct ButtonLook {
   float x;
 };
 const ButtonLook kButtonLook[PlayGibo::kButtons] = {
-    {"replay/bt_gibo1.png", 101, -270}, {"replay/bt_gibo2.png", 101, -169}, {"replay/bt_gibo3.png", 127, -55},
-    {"replay/bt_gibo4.png", 101, 58},   {"replay/bt_gibo5.png", 102, 159},  {"replay/bt_gibo6.png", 110, 264},
+    {"replay/bt_gibo1.png", 101, -270},
+    {"replay/bt_gibo2.png", 101, -169},
+    {"replay/bt_gibo3.png", 127, -55},
+    {"replay/bt_gibo4.png", 101, 58},
+    {"replay/bt_gibo5.png", 102, 159},
+    {"replay/bt_gibo6.png", 110, 264},
 };
 constexpr float kButtonHeight = 59;
 
@@ -162,10 +166,8 @@ bool PlayGibo::init() {
   Menu* menu = Menu::create();
   for (int tag = 0; tag < kButtons; ++tag) {
     const ButtonLook& b = kButtonLook[tag];
-    MenuItemSprite* item =
-        MenuItemSprite::createFromRects(b.image, Rect(0, 0, b.width, kButtonHeight),
-                                        Rect(0, kButtonHeight, b.width, kButtonHeight),
-                                        [this](Ref* s) { playButtonCallback(s); });
+    MenuItemSprite* item = MenuItemSprite::createFromRects(b.image, Rect(0, 0, b.width, kButtonHeight),
+        Rect(0, kButtonHeight, b.width, kButtonHeight), [this](Ref* s) { playButtonCallback(s); });
     item->setTag(tag);
     item->setPosition(b.x, 0);
     menu->addChild(item);
@@ -177,7 +179,7 @@ bool PlayGibo::init() {
     Sprite* strip = Sprite::createSolid(Size(560, 72), Color3B(48, 34, 24));
     strip->setOpacity(220);
     Label* text = Label::createWithSystemFont(kUnreadable[countryIndex()], "Arial", 28, Size(540, 72),
-                                              TextHAlignment::CENTER, TextVAlignment::CENTER);
+        TextHAlignment::CENTER, TextVAlignment::CENTER);
     text->setTextColor(Color4B::WHITE);
     ui::addAt(strip, text, 0, 0);
     strip->setPosition(cx(), cy() - 12);
@@ -258,9 +260,7 @@ void PlayGibo::playButtonCallback(Ref* item) {
       if (R_GCUR < 0) return;
       R_GCUR -= 1;
       break;
-    case kAuto:
-      m_nGibo = m_nGibo == 3 ? 0 : 3;
-      return;
+    case kAuto: m_nGibo = m_nGibo == 3 ? 0 : 3; return;
     case kForward:
       m_nGibo = 4;
       if (R_GCUR >= R_GN - 1) return;
@@ -270,9 +270,7 @@ void PlayGibo::playButtonCallback(Ref* item) {
       m_nGibo = 5;
       R_GCUR = R_GN - 1;
       break;
-    default:
-      leave();
-      return;
+    default: leave(); return;
   }
   update_gibo();
   setStone();

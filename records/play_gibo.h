@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 
 class PlayGibo : public vp::Layer {
- public:
+public:
   // Button tags, in the order they stand.
   enum { kToStart, kBack, kAuto, kForward, kToEnd, kList, kButtons };
   static constexpr int kTagNotice = 30;
@@ -34,12 +34,12 @@ class PlayGibo : public vp::Layer {
   vp::Sprite* m_pTurnMark = nullptr;    // over the portrait of the side to move
   vp::Sprite* m_pLastMark = nullptr;    // on the last move's destination
   vp::MenuItemSprite* m_pButton[kButtons] = {};
-  vp::Label* m_pMyCount[5] = {};        // pieces the recorded player took: queens .. pawns
+  vp::Label* m_pMyCount[5] = {};  // pieces the recorded player took: queens .. pawns
   vp::Label* m_pEnemyCount[5] = {};
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
   unsigned char m_bLeave = 0;  // the record list has been asked for
 
- private:
+private:
   float cx() const;
   float cy() const;
   void setTurnMark();

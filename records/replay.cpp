@@ -32,20 +32,48 @@ const char* const kNotText[3] = {
 };
 
 const char* const kTitleEn[20] = {
-    "Exchange Club",        "C. Center chess",        "Morvath Novice",       "Vellumor P.",
-    "Club Competitions",    "Chess Festival",         "Chess Club Rating",    "Morvath Intermediate",
-    "Vellumor Q.",          "Local Chess Club",       "Morvath Amateur",      "Vellumor N.",
-    "Chess's Day",          "World Chess Championship P.", "Amateur Championship", "World Chess Championship",
-    "British Royal Chess",  "Moscow International Chess", "Morvath Chess Olympics", "Vellumor Finals",
+    "Exchange Club",
+    "C. Center chess",
+    "Morvath Novice",
+    "Vellumor P.",
+    "Club Competitions",
+    "Chess Festival",
+    "Chess Club Rating",
+    "Morvath Intermediate",
+    "Vellumor Q.",
+    "Local Chess Club",
+    "Morvath Amateur",
+    "Vellumor N.",
+    "Chess's Day",
+    "World Chess Championship P.",
+    "Amateur Championship",
+    "World Chess Championship",
+    "British Royal Chess",
+    "Moscow International Chess",
+    "Morvath Chess Olympics",
+    "Vellumor Finals",
 };
 const char* const kTitleKr[20] = {
-    " 클럽 교류 친선 대회 ",         " 문화센터 체스 대회 ",       " Parnuvo 초급 토너먼트 ",
-    " Vellumor 토너먼트 지역 예선 ", " 프로 초빙 클럽 대항전 ",    " 대전 체스 페스티벌 ",
-    " 서울 체스클럽 레이팅 대회 ",   " Parnuvo 중급 토너먼트 ",    " Vellumor 토너먼트 지역 본선 ",
-    " 지역 클럽 최강전 ",            " Parnuvo 아마추어 토너먼트 ", " Vellumor 토너먼트 전국대회 ",
-    " 체스의날 전국 체스왕 선발대회 ", " 세계 체스 선수권 대회 국가 예선 ", " 아마추어 챔피언 결정전 ",
-    " 세계 체스 선수권 대회 ",       " 영국 황실 주최 체스 대회 ", " 모스크바 국제 체스 대회 ",
-    " Parnuvo 체스 올림픽 ",         " Vellumor 최강 결정전 ",
+    " 클럽 교류 친선 대회 ",
+    " 문화센터 체스 대회 ",
+    " Parnuvo 초급 토너먼트 ",
+    " Vellumor 토너먼트 지역 예선 ",
+    " 프로 초빙 클럽 대항전 ",
+    " 대전 체스 페스티벌 ",
+    " 서울 체스클럽 레이팅 대회 ",
+    " Parnuvo 중급 토너먼트 ",
+    " Vellumor 토너먼트 지역 본선 ",
+    " 지역 클럽 최강전 ",
+    " Parnuvo 아마추어 토너먼트 ",
+    " Vellumor 토너먼트 전국대회 ",
+    " 체스의날 전국 체스왕 선발대회 ",
+    " 세계 체스 선수권 대회 국가 예선 ",
+    " 아마추어 챔피언 결정전 ",
+    " 세계 체스 선수권 대회 ",
+    " 영국 황실 주최 체스 대회 ",
+    " 모스크바 국제 체스 대회 ",
+    " Parnuvo 체스 올림픽 ",
+    " Vellumor 최강 결정전 ",
 };
 
 constexpr float kNoteTop = 307;
@@ -53,8 +81,7 @@ constexpr float kNoteTop = 307;
 constexpr float kNameWidth = 310;
 constexpr float kNoteStep = 123;
 
-MenuItemSprite* halvesButton(const std::string& file, float w, float h, bool sideBySide,
-                             const MenuItem::Callback& cb) {
+MenuItemSprite* halvesButton(const std::string& file, float w, float h, bool sideBySide, const MenuItem::Callback& cb) {
   const Rect pressed = sideBySide ? Rect(w, 0, w, h) : Rect(0, h, w, h);
   return MenuItemSprite::createFromRects(file, Rect(0, 0, w, h), pressed, cb);
 }
@@ -124,11 +151,10 @@ bool Replay::init() {
     setNoteName(m_pNameLabel[i], strTournamentTitle(lang, RGIBO_INFO[4 * i + 2]));
     ui::addAt(note, m_pNameLabel[i], -45, -10);
 
-    MenuItemSprite* button =
-        halvesButton(localised(saving ? "save.png" : "play.png"), 118, 89, false, [this](Ref* s) {
-          if (m_nReplayOldScene != 0) saveButtonCallback(s);
-          else playButtonCallback(s);
-        });
+    MenuItemSprite* button = halvesButton(localised(saving ? "save.png" : "play.png"), 118, 89, false, [this](Ref* s) {
+      if (m_nReplayOldScene != 0) saveButtonCallback(s);
+      else playButtonCallback(s);
+    });
     button->setTag(i);
     m_pNoteButton[i] = button;
     m_pNoteMenu[i] = Menu::create(button);

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 
 class Replay : public vp::Layer {
- public:
+public:
   static constexpr int kNotePrice = 5000;
   // Popup tags.
   static constexpr int kTagBuyPopup = 20;
@@ -53,7 +53,7 @@ class Replay : public vp::Layer {
   unsigned char m_bPopup = 0;  // a popup holds every other button and Back
   unsigned char m_bLeave = 0;  // the next scene has been asked for
 
- private:
+private:
   float cx() const;
   float cy() const;
   void placeBuyButton();

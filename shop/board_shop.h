@@ -3,7 +3,7 @@
 #include "shop/shop_layer.h"
 
 class BoardShop : public ShopLayer {
- public:
+public:
   BoardShop();
   static vp::Scene* createScene();
   CREATE_FUNC(BoardShop)
@@ -12,7 +12,7 @@ class BoardShop : public ShopLayer {
   void selectBoardCallback(vp::Ref* sender);
   void chessShopCallback(vp::Ref* sender);
 
- protected:
+protected:
   void tileCallback(vp::Ref* sender) override { selectBoardCallback(sender); }
   void tabCallback(vp::Ref* sender) override { chessShopCallback(sender); }
 };

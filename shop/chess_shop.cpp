@@ -16,7 +16,7 @@ Scene* ChessShop::createScene() { return ui::createSceneWith<ChessShop>(); }
 void ChessShop::addBelowDescription() {
   const std::string file = localised("preview.png");
   Menu* preview = Menu::create(MenuItemSprite::createFromRects(file, Rect(0, 0, 140, 65), Rect(0, 65, 140, 65),
-                                                               [this](Ref* r) { previewCallback(r); }));
+      [this](Ref* r) { previewCallback(r); }));
   preview->setPosition(cx() + 210, cy() - 113);
   addChild(preview);
 }

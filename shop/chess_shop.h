@@ -3,7 +3,7 @@
 #include "shop/shop_layer.h"
 
 class ChessShop : public ShopLayer {
- public:
+public:
   ChessShop();
   static vp::Scene* createScene();
   CREATE_FUNC(ChessShop)
@@ -15,7 +15,7 @@ class ChessShop : public ShopLayer {
   void setPreviewPopup();
   void previewPopupXCallback(vp::Ref* sender);
 
- protected:
+protected:
   void tileCallback(vp::Ref* sender) override { selectChessmanCallback(sender); }
   void tabCallback(vp::Ref* sender) override { boardShopCallback(sender); }
   void addBelowDescription() override;

@@ -61,7 +61,8 @@ bool ShopLayer::init() {
 
   m_pKeyListener = ui::listenForKeys(this);
 
-  ui::addBackdropAndBack(this, [this](Ref* r) { backCallback(r); }, 0);
+  ui::addBackdropAndBack(
+      this, [this](Ref* r) { backCallback(r); }, 0);
   m_pRingLabel = ui::addRingBox(this, 0);
 
   const bool chess = kind_ == ShopKind::Chessman;
@@ -81,8 +82,8 @@ bool ShopLayer::init() {
 
   Menu* tiles = Menu::create();
   for (int i = 0; i < itemCount(kind_); ++i) {
-    MenuItemImage* tile = MenuItemImage::create(itemTile(kind_, i), itemTile(kind_, i),
-                                                [this](Ref* r) { tileCallback(r); });
+    MenuItemImage* tile =
+        MenuItemImage::create(itemTile(kind_, i), itemTile(kind_, i), [this](Ref* r) { tileCallback(r); });
     tile->setTag(i);
     const Vec2 at = tileOffset(kind_, i);
     tile->setPosition(cx() + at.x, cy() + at.y);
@@ -112,13 +113,11 @@ bool ShopLayer::init() {
   addBelowDescription();
 
   m_pBuyMenu = Menu::create(MenuItemSprite::createFromRects(localised("bt_buy.png"), Rect(0, 0, 237, 102),
-                                                            Rect(0, 102, 237, 102),
-                                                            [this](Ref* r) { buyCallback(r); }));
+      Rect(0, 102, 237, 102), [this](Ref* r) { buyCallback(r); }));
   m_pBuyMenu->setPosition(cx(), cy() - 324);
   addChild(m_pBuyMenu);
   m_pUseMenu = Menu::create(MenuItemSprite::createFromRects(localised("bt_use.png"), Rect(0, 0, 237, 102),
-                                                            Rect(0, 102, 237, 102),
-                                                            [this](Ref* r) { useCallback(r); }));
+      Rect(0, 102, 237, 102), [this](Ref* r) { useCallback(r); }));
   m_pUseMenu->setPosition(cx(), cy() - 324);
   addChild(m_pUseMenu);
 
@@ -233,16 +232,12 @@ void ShopLayer::backCallback(Ref*) {
   if (m_bPopup) return;
   playEffect("snd/select.ogg");
   switch (m_nShopOldScene) {
-    case 1:
-      replaceSceneById(SceneId::WaitRoom);
-      break;
+    case 1: replaceSceneById(SceneId::WaitRoom); break;
     case 6:
       ex_bInitGame = 0;
       replaceSceneById(SceneId::ChessGame);
       break;
-    default:
-      replaceSceneById(SceneId::Title);
-      break;
+    default: replaceSceneById(SceneId::Title); break;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "shop/catalogue.h"
 
 class ShopLayer : public vp::Layer {
- public:
+public:
   ~ShopLayer() override;
   bool init() override;
 
@@ -43,7 +43,7 @@ class ShopLayer : public vp::Layer {
   int equipped() const;
   bool owned(int index) const;
 
- protected:
+protected:
   ShopLayer(ShopKind kind, unsigned char* owned, int* equip, int* cursor);
 
   // The tapped tile's tag is its index.
@@ -63,7 +63,7 @@ class ShopLayer : public vp::Layer {
   // The popups' close button at an offset from the popup's centre.
   static void addCloseButton(vp::Node* popup, float dx, float dy, const vp::MenuItem::Callback& cb);
 
- private:
+private:
   void showTexts();
   static void keepInside(vp::Label* label, float dx, float dy);
 

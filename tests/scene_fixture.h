@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 
 class SceneTest : public ::testing::Test {
- protected:
+protected:
   // `suite` names the data folder and the screenshots.
   explicit SceneTest(const char* suite) : suite_(suite) {}
 
@@ -26,7 +26,7 @@ class SceneTest : public ::testing::Test {
   void makeDataFolder() {
     dir_ = std::filesystem::temp_directory_path() /
            ("vellumor-" + suite_ + "-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     setWritablePath(dir_.string());
@@ -103,6 +103,6 @@ class SceneTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::unique_ptr<vp::Driver> driver_;
 
- private:
+private:
   std::string suite_;
 };

@@ -12,9 +12,9 @@ namespace ui {
 // when T's init fails).
 template <class T>
 vp::Scene* createSceneWith() {
-    vp::Scene* scene = vp::Scene::create();
-    scene->addChild(T::create());
-    return scene;
+  vp::Scene* scene = vp::Scene::create();
+  scene->addChild(T::create());
+  return scene;
 }
 
 // Reads the director's visible size and origin into mWinSize and origin;
@@ -26,10 +26,10 @@ vp::Vec2 refreshScreen();
 // in a derived scene takes it.
 template <class T>
 vp::EventListenerKeyboard* listenForKeys(T* layer) {
-    vp::EventListenerKeyboard* l = vp::EventListenerKeyboard::create();
-    l->onKeyReleased = [layer](vp::KeyCode k, vp::Event* e) { layer->onKeyReleased(k, e); };
-    vp::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
-    return l;
+  vp::EventListenerKeyboard* l = vp::EventListenerKeyboard::create();
+  l->onKeyReleased = [layer](vp::KeyCode k, vp::Event* e) { layer->onKeyReleased(k, e); };
+  vp::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+  return l;
 }
 
 // A swallowing one-by-one touch listener calling layer->onTouchBegan and
@@ -37,15 +37,15 @@ vp::EventListenerKeyboard* listenForKeys(T* layer) {
 // the layer's scene-graph priority.
 template <class T>
 vp::EventListenerTouchOneByOne* listenForTouches(T* layer) {
-    vp::EventListenerTouchOneByOne* l = vp::EventListenerTouchOneByOne::create();
-    l->setSwallowTouches(true);
-    l->onTouchBegan = [layer](vp::Touch* t, vp::Event* e) { return layer->onTouchBegan(t, e); };
-    if constexpr (requires(vp::Touch* t, vp::Event* e) { layer->onTouchMoved(t, e); })
-        l->onTouchMoved = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchMoved(t, e); };
-    if constexpr (requires(vp::Touch* t, vp::Event* e) { layer->onTouchEnded(t, e); })
-        l->onTouchEnded = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchEnded(t, e); };
-    vp::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
-    return l;
+  vp::EventListenerTouchOneByOne* l = vp::EventListenerTouchOneByOne::create();
+  l->setSwallowTouches(true);
+  l->onTouchBegan = [layer](vp::Touch* t, vp::Event* e) { return layer->onTouchBegan(t, e); };
+  if constexpr (requires(vp::Touch * t, vp::Event * e) { layer->onTouchMoved(t, e); })
+    l->onTouchMoved = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchMoved(t, e); };
+  if constexpr (requires(vp::Touch * t, vp::Event * e) { layer->onTouchEnded(t, e); })
+    l->onTouchEnded = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchEnded(t, e); };
+  vp::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+  return l;
 }
 
 // For a scene's destructor: the dispatcher holds its listeners until they

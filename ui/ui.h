@@ -22,7 +22,7 @@ vp::Sprite* cut(const std::string& file, const vp::Rect& rect);
 
 // A button whose looks are rectangles of one image.
 vp::MenuItemSprite* button(const std::string& file, const vp::Rect& normal, const vp::Rect& pressed,
-                           const vp::MenuItem::Callback& cb);
+    const vp::MenuItem::Callback& cb);
 // A button of one plain image without a pressed look.
 vp::MenuItemSprite* plainButton(const std::string& file, const vp::MenuItem::Callback& cb);
 
@@ -31,7 +31,7 @@ void addAt(vp::Node* parent, vp::Node* child, float dx, float dy, int z = 0, int
 
 // A label in black, centred on its lines.
 vp::Label* text(const std::string& s, const std::string& font, float size,
-                const vp::Color4B& colour = vp::Color4B::BLACK);
+    const vp::Color4B& colour = vp::Color4B::BLACK);
 
 // One-item menu at the origin of its parent, so the item's position is in the parent's space.
 vp::Menu* single(vp::MenuItem* item);

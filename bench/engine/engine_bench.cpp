@@ -67,10 +67,10 @@ void BM_PlayAiPosition(benchmark::State& state, const char* fen, int d) {
   rnd_set_clock(nullptr);
 }
 BENCHMARK_CAPTURE(BM_PlayAiPosition, middle_fianchetto_d4,
-                  "rn1qk2r/pbppbppp/1p2pn2/8/2PP4/5NP1/PP2PPBP/RNBQ1RK1 w kq - 0 6", 4)
+    "rn1qk2r/pbppbppp/1p2pn2/8/2PP4/5NP1/PP2PPBP/RNBQ1RK1 w kq - 0 6", 4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayAiPosition, middle_pins_d4,
-                  "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4)
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayAiPosition, end_queens_rook_d0, "8/8/3k4/8/2Q5/8/1q6/4K1R1 b - - 0 1", 0)
     ->Unit(benchmark::kMillisecond);

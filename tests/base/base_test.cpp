@@ -13,15 +13,15 @@ std::time_t g_now = 0;
 std::time_t fake_clock() { return g_now; }
 
 class RandomTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { rnd_set_clock(&fake_clock); }
   void TearDown() override { rnd_set_clock(nullptr); }
 };
 }  // namespace
 
 TEST_F(RandomTest, MatchesTheLibraryGeneratorSeededWithTheSeconds) {
-  for (std::time_t t : {std::time_t{0}, std::time_t{1}, std::time_t{12345}, std::time_t{1700000000},
-                        std::time_t{2147483647}}) {
+  for (std::time_t t :
+      {std::time_t{0}, std::time_t{1}, std::time_t{12345}, std::time_t{1700000000}, std::time_t{2147483647}}) {
     g_now = t;
     srand48(static_cast<long>(t));
     const long expected = lrand48();
@@ -67,8 +67,12 @@ TEST(Rating, ExpectedScore) {
     int ra, rb;
     float expected;
   } cases[] = {
-      {1000, 1000, 0.5f}, {1000, 1399, 0.5f}, {1399, 1000, 0.5f}, {1000, 1400, 1.0f / 11.0f},
-      {1400, 1000, 10.0f / 11.0f}, {1000, 1800, 1.0f / 101.0f},
+      {1000, 1000, 0.5f},
+      {1000, 1399, 0.5f},
+      {1399, 1000, 0.5f},
+      {1000, 1400, 1.0f / 11.0f},
+      {1400, 1000, 10.0f / 11.0f},
+      {1000, 1800, 1.0f / 101.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(playerElo(c.ra, c.rb), c.expected) << c.ra << " vs " << c.rb;
 }
@@ -96,9 +100,8 @@ TEST(Rating, NewRatingsAfterADecidedGame) {
 }
 
 TEST(Roster, NamesAndOutOfRangeIds) {
-  const char* names[] = {"Pawn",    "John",   "Jennifer", "Mika",    "Alfredo", "Akira",
-                         "Julian",  "Chessking", "Sheldor", "Momom", "Monarisa", "Zhenya",
-                         "Eviload", "Wangtao", "Ashley",   "Chessgood"};
+  const char* names[] = {"Pawn", "John", "Jennifer", "Mika", "Alfredo", "Akira", "Julian", "Chessking", "Sheldor",
+      "Momom", "Monarisa", "Zhenya", "Eviload", "Wangtao", "Ashley", "Chessgood"};
   for (int id = 1; id <= 16; ++id) EXPECT_EQ(strCharId(id), names[id - 1]) << id;
   for (int id : {0, -1, 17, 1000}) EXPECT_EQ(strCharId(id), "Chessgood") << id;
 }

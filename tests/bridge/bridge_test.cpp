@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/registry.h"
 #include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "bridge/host_callbacks.h"
 #include "bridge/host_command.h"
-#include "app/registry.h"
 #include "bridge/host_log.h"
 #include "bridge/share.h"
 #include "core/globals.h"
@@ -34,357 +34,355 @@ namespace {
 
 class Bridge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vellumor-bridge-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        setWritablePath(dir_.string());
-        initGlobals();
-        loadData();  // no file yet: defaults stay, the save path is set
-        markGameThread();  // the test is the game's thread
-    }
-    void TearDown() override {
-        setHostLog("");
-        setWritablePath("");
-        fs::remove_all(dir_);
-    }
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vellumor-bridge-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setWritablePath(dir_.string());
+    initGlobals();
+    loadData();        // no file yet: defaults stay, the save path is set
+    markGameThread();  // the test is the game's thread
+  }
+  void TearDown() override {
+    setHostLog("");
+    setWritablePath("");
+    fs::remove_all(dir_);
+  }
 
-    std::vector<std::string> logLines() const {
-        std::ifstream in(dir_ / "host.log");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    std::array<signed char, 13> mailbox() const {
-        std::array<signed char, 13> a{};
-        std::memcpy(a.data(), ex_cGooMsg, a.size());
-        return a;
-    }
-    // Reads the profile file back into fresh globals.
-    void reloadProfile() {
-        initGlobals();
-        ASSERT_EQ(loadData(), 1);
-    }
+  std::vector<std::string> logLines() const {
+    std::ifstream in(dir_ / "host.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::array<signed char, 13> mailbox() const {
+    std::array<signed char, 13> a{};
+    std::memcpy(a.data(), ex_cGooMsg, a.size());
+    return a;
+  }
+  // Reads the profile file back into fresh globals.
+  void reloadProfile() {
+    initGlobals();
+    ASSERT_EQ(loadData(), 1);
+  }
 
-    fs::path dir_;
+  fs::path dir_;
 };
 
 TEST_F(Bridge, EveryHostCallWritesOneLogLine) {
-    ASSERT_TRUE(setHostLog((dir_ / "host.log").string()));
-    const std::vector<std::pair<std::function<void()>, std::string>> calls = {
-        {[] { doAdView(true); }, "doAdView 1"},
-        {[] { doAdView(false); }, "doAdView 0"},
-        {[] { doViewBanner(); }, "doViewBanner"},
-        {[] { doFullAdView(7); }, "doFullAdView 40"},
-        {[] { doFullAdView(); }, "doFullAdView 40"},
-        {[] { doHome(); }, "doHome"},
-        {[] { doShare(); }, "doShare"},
-        {[] { doGooPlayLogIn(); }, "doGooPlayLogIn"},
-        {[] { doGooPlayLogOut(); }, "doGooPlayLogOut"},
-        {[] { doLeaderboards(); }, "doLeaderboards"},
-        {[] { doAchievement(); }, "doAchievement"},
-        {[] { doSelectPlayers(); }, "doSelectPlayers"},
-        {[] { doInvitationInbox(); }, "doInvitationInbox"},
-        {[] { doMultiPlayRoomEnter(); }, "doMultiPlayRoomEnter"},
-        {[] { doBroadCastStart(); }, "doBroadCastStart"},
-        {[] { doPieceMove(7, 6, 5, -4); }, "doPieceMove 7 6 5 -4"},
-        {[] { doPieceMove(10, 10, 10, 10); }, "doPieceMove 10 10 10 10"},
-        {[] { doPromotion(3); }, "doPromotion 3"},
-        {[] { doReMutlPlayStart(); }, "doReMutlPlayStart"},
-        {[] { doMutiPlayResult(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, true, false, true); },
-         "doMutiPlayResult 1 2 3 4 5 6 7 8 9 10 11 12 13 1 0 1"},
-        {[] { doMutlPlayEnd(); }, "doMutlPlayEnd"},
-        {[] { doMultiPlayDelayEnd(); }, "doMultiPlayDelayEnd"},
-    };
-    std::vector<std::string> want;
-    for (const auto& [call, line] : calls) {
-        call();
-        want.push_back(line);
-    }
-    EXPECT_EQ(logLines(), want);
+  ASSERT_TRUE(setHostLog((dir_ / "host.log").string()));
+  const std::vector<std::pair<std::function<void()>, std::string>> calls = {
+      {[] { doAdView(true); }, "doAdView 1"},
+      {[] { doAdView(false); }, "doAdView 0"},
+      {[] { doViewBanner(); }, "doViewBanner"},
+      {[] { doFullAdView(7); }, "doFullAdView 40"},
+      {[] { doFullAdView(); }, "doFullAdView 40"},
+      {[] { doHome(); }, "doHome"},
+      {[] { doShare(); }, "doShare"},
+      {[] { doGooPlayLogIn(); }, "doGooPlayLogIn"},
+      {[] { doGooPlayLogOut(); }, "doGooPlayLogOut"},
+      {[] { doLeaderboards(); }, "doLeaderboards"},
+      {[] { doAchievement(); }, "doAchievement"},
+      {[] { doSelectPlayers(); }, "doSelectPlayers"},
+      {[] { doInvitationInbox(); }, "doInvitationInbox"},
+      {[] { doMultiPlayRoomEnter(); }, "doMultiPlayRoomEnter"},
+      {[] { doBroadCastStart(); }, "doBroadCastStart"},
+      {[] { doPieceMove(7, 6, 5, -4); }, "doPieceMove 7 6 5 -4"},
+      {[] { doPieceMove(10, 10, 10, 10); }, "doPieceMove 10 10 10 10"},
+      {[] { doPromotion(3); }, "doPromotion 3"},
+      {[] { doReMutlPlayStart(); }, "doReMutlPlayStart"},
+      {[] { doMutiPlayResult(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, true, false, true); },
+          "doMutiPlayResult 1 2 3 4 5 6 7 8 9 10 11 12 13 1 0 1"},
+      {[] { doMutlPlayEnd(); }, "doMutlPlayEnd"},
+      {[] { doMultiPlayDelayEnd(); }, "doMultiPlayDelayEnd"},
+  };
+  std::vector<std::string> want;
+  for (const auto& [call, line] : calls) {
+    call();
+    want.push_back(line);
+  }
+  EXPECT_EQ(logLines(), want);
 }
 
 TEST_F(Bridge, MiddleAdvertOnlyOnceTheHostReportedALocation) {
-    ASSERT_TRUE(setHostLog((dir_ / "host.log").string()));
-    doMiddleAdView(true);  // no location yet
-    doneMiddleAdLoc(-3);
-    doMiddleAdView(true);
-    doneMiddleAdLoc(120);
-    EXPECT_EQ(m_nMiddleAdLoc, 120);
-    doMiddleAdView(true);
-    doMiddleAdView(false);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"doMiddleAdView 1", "doMiddleAdView 0"}));
+  ASSERT_TRUE(setHostLog((dir_ / "host.log").string()));
+  doMiddleAdView(true);  // no location yet
+  doneMiddleAdLoc(-3);
+  doMiddleAdView(true);
+  doneMiddleAdLoc(120);
+  EXPECT_EQ(m_nMiddleAdLoc, 120);
+  doMiddleAdView(true);
+  doMiddleAdView(false);
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"doMiddleAdView 1", "doMiddleAdView 0"}));
 }
 
 TEST_F(Bridge, HostLogThatCannotBeOpenedIsOff) {
-    EXPECT_FALSE(setHostLog((dir_ / "missing" / "host.log").string()));
-    doHome();  // must not crash
-    EXPECT_TRUE(setHostLog(""));
+  EXPECT_FALSE(setHostLog((dir_ / "missing" / "host.log").string()));
+  doHome();  // must not crash
+  EXPECT_TRUE(setHostLog(""));
 }
 
 TEST_F(Bridge, MessageFillsTheMailboxThenRaisesTheFlag) {
-    struct Case {
-        const char* what;
-        std::vector<signed char> in;  // empty: a null array
-        std::array<signed char, 13> box;
-        int gooPlay;
-    };
-    std::vector<signed char> longer(20);
-    for (int i = 0; i < 20; ++i) longer[i] = static_cast<signed char>('a' + i);
-    const Case cases[] = {
-        {"sign-in, padded", {'g', 1}, {'g', 1}, 1},
-        {"sign-out", {'g', 0, 9}, {'g', 0, 9}, 0},
-        {"signed byte", {'g', -2}, {'g', -2}, -2},
-        {"colour, no sign-in change", {'c', 6}, {'c', 6}, 7},
-        {"cut at 13", longer,
-         {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm'}, 7},
-        {"null array", {}, {}, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::memset(ex_cGooMsg, 0x55, sizeof ex_cGooMsg);
-        ex_nGooPlay = 7;
-        m_bGoogleMsgAck = false;
-        doneGooPlayMessage(c.in.empty() ? nullptr : c.in.data(), c.in.size());
-        EXPECT_EQ(mailbox(), c.box);
-        EXPECT_EQ(ex_nGooPlay, c.gooPlay);
-        EXPECT_TRUE(m_bGoogleMsgAck.load(std::memory_order_acquire));
-    }
+  struct Case {
+    const char* what;
+    std::vector<signed char> in;  // empty: a null array
+    std::array<signed char, 13> box;
+    int gooPlay;
+  };
+  std::vector<signed char> longer(20);
+  for (int i = 0; i < 20; ++i) longer[i] = static_cast<signed char>('a' + i);
+  const Case cases[] = {
+      {"sign-in, padded", {'g', 1}, {'g', 1}, 1},
+      {"sign-out", {'g', 0, 9}, {'g', 0, 9}, 0},
+      {"signed byte", {'g', -2}, {'g', -2}, -2},
+      {"colour, no sign-in change", {'c', 6}, {'c', 6}, 7},
+      {"cut at 13", longer, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm'}, 7},
+      {"null array", {}, {}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(ex_cGooMsg, 0x55, sizeof ex_cGooMsg);
+    ex_nGooPlay = 7;
+    m_bGoogleMsgAck = false;
+    doneGooPlayMessage(c.in.empty() ? nullptr : c.in.data(), c.in.size());
+    EXPECT_EQ(mailbox(), c.box);
+    EXPECT_EQ(ex_nGooPlay, c.gooPlay);
+    EXPECT_TRUE(m_bGoogleMsgAck.load(std::memory_order_acquire));
+  }
 }
 
 TEST_F(Bridge, SecondMessageReplacesAnUntakenOne) {
-    const signed char first[] = {'m', 1, 2, 3, 4};
-    const signed char second[] = {'o'};
-    doneGooPlayMessage(first, sizeof first);
-    doneGooPlayMessage(second, sizeof second);
-    EXPECT_TRUE(m_bGoogleMsgAck.load());
-    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'o'}));
+  const signed char first[] = {'m', 1, 2, 3, 4};
+  const signed char second[] = {'o'};
+  doneGooPlayMessage(first, sizeof first);
+  doneGooPlayMessage(second, sizeof second);
+  EXPECT_TRUE(m_bGoogleMsgAck.load());
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'o'}));
 }
 
 TEST_F(Bridge, OtherScoreWritesOnlyTheFirstTwoBytes) {
-    const signed char full[13] = {'m', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    doneGooPlayMessage(full, sizeof full);
-    m_bGoogleMsgAck = false;
-    ex_nGooPlay = 0;
-    const signed char score[] = {'g', 1, 99, 99};
-    doneGooPlayOtherScore(score, sizeof score);
-    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'g', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    EXPECT_EQ(ex_nGooPlay, 0);  // only the message callback signs in
-    EXPECT_TRUE(m_bGoogleMsgAck.load());
-    const signed char one[] = {'x'};
-    doneGooPlayOtherScore(one, 1);
-    EXPECT_EQ(ex_cGooMsg[0], 'x');
-    EXPECT_EQ(ex_cGooMsg[1], 0);
-    EXPECT_EQ(ex_cGooMsg[2], 2);
+  const signed char full[13] = {'m', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  doneGooPlayMessage(full, sizeof full);
+  m_bGoogleMsgAck = false;
+  ex_nGooPlay = 0;
+  const signed char score[] = {'g', 1, 99, 99};
+  doneGooPlayOtherScore(score, sizeof score);
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'g', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(ex_nGooPlay, 0);  // only the message callback signs in
+  EXPECT_TRUE(m_bGoogleMsgAck.load());
+  const signed char one[] = {'x'};
+  doneGooPlayOtherScore(one, 1);
+  EXPECT_EQ(ex_cGooMsg[0], 'x');
+  EXPECT_EQ(ex_cGooMsg[1], 0);
+  EXPECT_EQ(ex_cGooMsg[2], 2);
 }
 
 TEST_F(Bridge, PlainCallbacksSetTheirGlobals) {
-    doneGooPlayWinLose(12, 34);
-    EXPECT_EQ(ex_nUserWin, 12);
-    EXPECT_EQ(ex_nUserLose, 34);
-    for (auto [code, kor] : {std::pair{1, 1}, {0, 0}, {82, 0}, {1, 1}, {-1, 0}}) {
-        doneCountryCode(code);
-        EXPECT_EQ(m_bIsKor, kor) << code;
-    }
-    EXPECT_FALSE(m_bGoogleMsgAck.load());
-    EXPECT_FALSE(m_bChangeRing.load());
+  doneGooPlayWinLose(12, 34);
+  EXPECT_EQ(ex_nUserWin, 12);
+  EXPECT_EQ(ex_nUserLose, 34);
+  for (auto [code, kor] : {std::pair{1, 1}, {0, 0}, {82, 0}, {1, 1}, {-1, 0}}) {
+    doneCountryCode(code);
+    EXPECT_EQ(m_bIsKor, kor) << code;
+  }
+  EXPECT_FALSE(m_bGoogleMsgAck.load());
+  EXPECT_FALSE(m_bChangeRing.load());
 }
 
 TEST_F(Bridge, LanguageIsTakenOnlyOnTheFirstRunAndSaved) {
-    ASSERT_EQ(m_bVib, 1);
-    doneLanguageCode(2);
-    EXPECT_EQ(m_nCountry, 2);
-    EXPECT_EQ(m_bVib, 0);
-    doneLanguageCode(0);
-    EXPECT_EQ(m_nCountry, 2);
-    reloadProfile();
-    EXPECT_EQ(m_nCountry, 2);
-    EXPECT_EQ(m_bVib, 0);
-    doneLanguageCode(1);
-    EXPECT_EQ(m_nCountry, 2);
+  ASSERT_EQ(m_bVib, 1);
+  doneLanguageCode(2);
+  EXPECT_EQ(m_nCountry, 2);
+  EXPECT_EQ(m_bVib, 0);
+  doneLanguageCode(0);
+  EXPECT_EQ(m_nCountry, 2);
+  reloadProfile();
+  EXPECT_EQ(m_nCountry, 2);
+  EXPECT_EQ(m_bVib, 0);
+  doneLanguageCode(1);
+  EXPECT_EQ(m_nCountry, 2);
 }
 
 TEST_F(Bridge, LanguageTheProfileByteCannotHoldIsStoredAsEnglish) {
-    for (auto [code, kept] : {std::pair{257, 0}, {-129, 0}, {1 << 20, 0}, {127, 127}, {-128, -128}, {5, 5}}) {
-        initGlobals();
-        fs::remove(dir_ / "chesssave.dat");
-        loadData();  // a first run again
-        ASSERT_EQ(m_bVib, 1);
-        doneLanguageCode(code);
-        EXPECT_EQ(m_nCountry, kept) << code;
-        reloadProfile();
-        EXPECT_EQ(m_nCountry, kept) << code;
-        EXPECT_EQ(m_bVib, 0) << code;
-    }
+  for (auto [code, kept] : {std::pair{257, 0}, {-129, 0}, {1 << 20, 0}, {127, 127}, {-128, -128}, {5, 5}}) {
+    initGlobals();
+    fs::remove(dir_ / "chesssave.dat");
+    loadData();  // a first run again
+    ASSERT_EQ(m_bVib, 1);
+    doneLanguageCode(code);
+    EXPECT_EQ(m_nCountry, kept) << code;
+    reloadProfile();
+    EXPECT_EQ(m_nCountry, kept) << code;
+    EXPECT_EQ(m_bVib, 0) << code;
+  }
 }
 
 // A grant, a pause or the language from a host thread must not run beside
 // the game loop: it waits for the loop's next frame.
 TEST_F(Bridge, CallbacksFromAHostThreadRunOnTheGameThread) {
-    const int start = m_nRing;
-    auto* nc = vp::NotificationCenter::getInstance();
-    nc->clearPostedLog();
-    std::thread host([] {
-        doneFreeCharge(7);
-        doneGamePause();
-        doneLanguageCode(2);
-        doneFreeCharge(5);
-        doneGooPlayWinLose(3, 4);
-        doneCountryCode(1);
-        doneMiddleAdLoc(90);
-    });
-    host.join();
-    EXPECT_EQ(m_nRing, start);
-    EXPECT_EQ(ex_nUserWin, 0);
-    EXPECT_EQ(m_bIsKor, 0);
-    EXPECT_EQ(m_nMiddleAdLoc, 0);
-    EXPECT_EQ(m_nCountry, 0);
-    EXPECT_TRUE(nc->postedLog().empty());
-    EXPECT_FALSE(m_bChangeRing.load());
+  const int start = m_nRing;
+  auto* nc = vp::NotificationCenter::getInstance();
+  nc->clearPostedLog();
+  std::thread host([] {
+    doneFreeCharge(7);
+    doneGamePause();
+    doneLanguageCode(2);
+    doneFreeCharge(5);
+    doneGooPlayWinLose(3, 4);
+    doneCountryCode(1);
+    doneMiddleAdLoc(90);
+  });
+  host.join();
+  EXPECT_EQ(m_nRing, start);
+  EXPECT_EQ(ex_nUserWin, 0);
+  EXPECT_EQ(m_bIsKor, 0);
+  EXPECT_EQ(m_nMiddleAdLoc, 0);
+  EXPECT_EQ(m_nCountry, 0);
+  EXPECT_TRUE(nc->postedLog().empty());
+  EXPECT_FALSE(m_bChangeRing.load());
 
-    runHandedOverWork();
-    EXPECT_EQ(ex_nUserWin, 3);
-    EXPECT_EQ(ex_nUserLose, 4);
-    EXPECT_EQ(m_bIsKor, 1);
-    EXPECT_EQ(m_nMiddleAdLoc, 90);
-    EXPECT_EQ(m_nRing, start + 12);
-    EXPECT_EQ(m_nCountry, 2);
-    EXPECT_EQ(nc->postedLog(), std::vector<std::string>{"gameinmenu"});
-    EXPECT_TRUE(m_bChangeRing.load());
-    reloadProfile();
-    EXPECT_EQ(m_nRing, start + 12);
-    EXPECT_EQ(m_nCountry, 2);
+  runHandedOverWork();
+  EXPECT_EQ(ex_nUserWin, 3);
+  EXPECT_EQ(ex_nUserLose, 4);
+  EXPECT_EQ(m_bIsKor, 1);
+  EXPECT_EQ(m_nMiddleAdLoc, 90);
+  EXPECT_EQ(m_nRing, start + 12);
+  EXPECT_EQ(m_nCountry, 2);
+  EXPECT_EQ(nc->postedLog(), std::vector<std::string>{"gameinmenu"});
+  EXPECT_TRUE(m_bChangeRing.load());
+  reloadProfile();
+  EXPECT_EQ(m_nRing, start + 12);
+  EXPECT_EQ(m_nCountry, 2);
 }
 
 // Found by fuzzing the callbacks: every pause was kept in the notification
 // log for the rest of the run.
 TEST_F(Bridge, PausesDoNotPileUpForTheRestOfTheRun) {
-    auto* nc = vp::NotificationCenter::getInstance();
-    nc->postNotification("first");
-    for (int i = 0; i < 20000; ++i) doneGamePause();
-    EXPECT_LE(nc->postedLog().size(), vp::NotificationCenter::kPostedLogSize);
-    EXPECT_EQ(nc->postedLog().back(), "gameinmenu");
-    EXPECT_EQ(std::count(nc->postedLog().begin(), nc->postedLog().end(), "first"), 0);
+  auto* nc = vp::NotificationCenter::getInstance();
+  nc->postNotification("first");
+  for (int i = 0; i < 20000; ++i) doneGamePause();
+  EXPECT_LE(nc->postedLog().size(), vp::NotificationCenter::kPostedLogSize);
+  EXPECT_EQ(nc->postedLog().back(), "gameinmenu");
+  EXPECT_EQ(std::count(nc->postedLog().begin(), nc->postedLog().end(), "first"), 0);
 }
 
 TEST_F(Bridge, FreeChargeAddsSavesAndFlags) {
-    const int start = m_nRing;
-    doneFreeCharge(100);
-    EXPECT_EQ(m_nRing, start + 100);
-    EXPECT_TRUE(m_bChangeRing.load(std::memory_order_acquire));
-    reloadProfile();
-    EXPECT_EQ(m_nRing, start + 100);
-    // A grant the balance cannot hold stops at the limit.
-    m_nRing = INT_MAX - 5;
-    doneFreeCharge(100);
-    EXPECT_EQ(m_nRing, INT_MAX);
-    m_nRing = INT_MIN + 5;
-    doneFreeCharge(-100);
-    EXPECT_EQ(m_nRing, INT_MIN);
+  const int start = m_nRing;
+  doneFreeCharge(100);
+  EXPECT_EQ(m_nRing, start + 100);
+  EXPECT_TRUE(m_bChangeRing.load(std::memory_order_acquire));
+  reloadProfile();
+  EXPECT_EQ(m_nRing, start + 100);
+  // A grant the balance cannot hold stops at the limit.
+  m_nRing = INT_MAX - 5;
+  doneFreeCharge(100);
+  EXPECT_EQ(m_nRing, INT_MAX);
+  m_nRing = INT_MIN + 5;
+  doneFreeCharge(-100);
+  EXPECT_EQ(m_nRing, INT_MIN);
 }
 
 TEST_F(Bridge, ScriptCommandDeliversCallbacks) {
-    std::string err;
-    ASSERT_TRUE(runHostCommand({"message", "c", "6"}, err)) << err;
-    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'c', 6}));
-    EXPECT_TRUE(m_bGoogleMsgAck.exchange(false));
-    ASSERT_TRUE(runHostCommand({"message", "103", "1"}, err)) << err;
-    EXPECT_EQ(ex_nGooPlay, 1);
-    ASSERT_TRUE(runHostCommand({"message", "m", "255", "-1", "0", "7"}, err)) << err;
-    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'m', -1, -1, 0, 7}));
-    ASSERT_TRUE(runHostCommand({"other-score", "z", "9"}, err)) << err;
-    EXPECT_EQ(ex_cGooMsg[0], 'z');
-    EXPECT_EQ(ex_cGooMsg[1], 9);
-    EXPECT_EQ(ex_cGooMsg[3], 0);
-    ASSERT_TRUE(runHostCommand({"winlose", "3", "4"}, err)) << err;
-    EXPECT_EQ(ex_nUserWin, 3);
-    EXPECT_EQ(ex_nUserLose, 4);
-    ASSERT_TRUE(runHostCommand({"country", "1"}, err)) << err;
-    EXPECT_EQ(m_bIsKor, 1);
-    ASSERT_TRUE(runHostCommand({"middle-ad", "80"}, err)) << err;
-    EXPECT_EQ(m_nMiddleAdLoc, 80);
-    ASSERT_TRUE(runHostCommand({"language", "1"}, err)) << err;
-    EXPECT_EQ(m_nCountry, 1);
-    const int rings = m_nRing;
-    m_bChangeRing = false;
-    ASSERT_TRUE(runHostCommand({"free-charge", "250"}, err)) << err;
-    EXPECT_EQ(m_nRing, rings + 250);
-    EXPECT_TRUE(m_bChangeRing.load());
-    auto* centre = vp::NotificationCenter::getInstance();
-    centre->clearPostedLog();
-    ASSERT_TRUE(runHostCommand({"pause"}, err)) << err;
-    EXPECT_EQ(centre->postedLog(), (std::vector<std::string>{"gameinmenu"}));
+  std::string err;
+  ASSERT_TRUE(runHostCommand({"message", "c", "6"}, err)) << err;
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'c', 6}));
+  EXPECT_TRUE(m_bGoogleMsgAck.exchange(false));
+  ASSERT_TRUE(runHostCommand({"message", "103", "1"}, err)) << err;
+  EXPECT_EQ(ex_nGooPlay, 1);
+  ASSERT_TRUE(runHostCommand({"message", "m", "255", "-1", "0", "7"}, err)) << err;
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'m', -1, -1, 0, 7}));
+  ASSERT_TRUE(runHostCommand({"other-score", "z", "9"}, err)) << err;
+  EXPECT_EQ(ex_cGooMsg[0], 'z');
+  EXPECT_EQ(ex_cGooMsg[1], 9);
+  EXPECT_EQ(ex_cGooMsg[3], 0);
+  ASSERT_TRUE(runHostCommand({"winlose", "3", "4"}, err)) << err;
+  EXPECT_EQ(ex_nUserWin, 3);
+  EXPECT_EQ(ex_nUserLose, 4);
+  ASSERT_TRUE(runHostCommand({"country", "1"}, err)) << err;
+  EXPECT_EQ(m_bIsKor, 1);
+  ASSERT_TRUE(runHostCommand({"middle-ad", "80"}, err)) << err;
+  EXPECT_EQ(m_nMiddleAdLoc, 80);
+  ASSERT_TRUE(runHostCommand({"language", "1"}, err)) << err;
+  EXPECT_EQ(m_nCountry, 1);
+  const int rings = m_nRing;
+  m_bChangeRing = false;
+  ASSERT_TRUE(runHostCommand({"free-charge", "250"}, err)) << err;
+  EXPECT_EQ(m_nRing, rings + 250);
+  EXPECT_TRUE(m_bChangeRing.load());
+  auto* centre = vp::NotificationCenter::getInstance();
+  centre->clearPostedLog();
+  ASSERT_TRUE(runHostCommand({"pause"}, err)) << err;
+  EXPECT_EQ(centre->postedLog(), (std::vector<std::string>{"gameinmenu"}));
 }
 
 TEST_F(Bridge, ScriptCommandRefusesBadWordsAndDeliversNothing) {
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"nonsense"},
-        {"message"},
-        {"message", "256"},
-        {"message", "-129"},
-        {"message", "c", "x"},  // only the first byte may be a letter
-        {"message", "cc"},
-        {"message", "1.5"},
-        {"message", ""},
-        {"other-score", "a"},
-        {"other-score", "a", "1", "2"},
-        {"winlose", "1"},
-        {"winlose", "1", "two"},
-        {"country"},
-        {"country", "1", "2"},
-        {"language", "99999999999"},
-        {"free-charge", "1e3"},
-        {"free-charge", "+5x"},
-        {"pause", "now"},
-    };
-    const int rings = m_nRing;
-    for (const auto& words : bad) {
-        std::string err;
-        std::string joined;
-        for (const auto& w : words) joined += w + " ";
-        EXPECT_FALSE(runHostCommand(words, err)) << joined;
-        EXPECT_FALSE(err.empty()) << joined;
-    }
-    EXPECT_FALSE(m_bGoogleMsgAck.load());
-    EXPECT_EQ(m_nRing, rings);
-    EXPECT_EQ(m_nCountry, 0);
-    EXPECT_EQ(m_bVib, 1);
-    EXPECT_EQ(ex_nUserWin, 0);
-    EXPECT_EQ(m_bIsKor, 0);
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"nonsense"},
+      {"message"},
+      {"message", "256"},
+      {"message", "-129"},
+      {"message", "c", "x"},  // only the first byte may be a letter
+      {"message", "cc"},
+      {"message", "1.5"},
+      {"message", ""},
+      {"other-score", "a"},
+      {"other-score", "a", "1", "2"},
+      {"winlose", "1"},
+      {"winlose", "1", "two"},
+      {"country"},
+      {"country", "1", "2"},
+      {"language", "99999999999"},
+      {"free-charge", "1e3"},
+      {"free-charge", "+5x"},
+      {"pause", "now"},
+  };
+  const int rings = m_nRing;
+  for (const auto& words : bad) {
+    std::string err;
+    std::string joined;
+    for (const auto& w : words) joined += w + " ";
+    EXPECT_FALSE(runHostCommand(words, err)) << joined;
+    EXPECT_FALSE(err.empty()) << joined;
+  }
+  EXPECT_FALSE(m_bGoogleMsgAck.load());
+  EXPECT_EQ(m_nRing, rings);
+  EXPECT_EQ(m_nCountry, 0);
+  EXPECT_EQ(m_bVib, 1);
+  EXPECT_EQ(ex_nUserWin, 0);
+  EXPECT_EQ(m_bIsKor, 0);
 }
 
 TEST_F(Bridge, DriverScriptsReachTheCallbacks) {
-    vp::Driver driver;
-    registerGameWithDriver();
-    EXPECT_EQ(driver.runLine("host message c 6  # colour"), "");
-    EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'c', 6}));
-    const int rings = m_nRing;
-    EXPECT_EQ(driver.runLine("host free-charge 100"), "");
-    EXPECT_EQ(m_nRing, rings + 100);
-    const std::string err = driver.runLine("host message 300");
-    EXPECT_NE(err.find("bad byte '300'"), std::string::npos) << err;
-    vp::driver::clearHooks();
+  vp::Driver driver;
+  registerGameWithDriver();
+  EXPECT_EQ(driver.runLine("host message c 6  # colour"), "");
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'c', 6}));
+  const int rings = m_nRing;
+  EXPECT_EQ(driver.runLine("host free-charge 100"), "");
+  EXPECT_EQ(m_nRing, rings + 100);
+  const std::string err = driver.runLine("host message 300");
+  EXPECT_NE(err.find("bad byte '300'"), std::string::npos) << err;
+  vp::driver::clearHooks();
 }
 
 TEST_F(Bridge, ShareSavesTheFrameInTheDataFolder) {
-    vp::Driver driver;
-    registerGameWithDriver();
-    ASSERT_EQ(driver.runLine("scene Logo"), "");
-    driver.frame();
-    const std::string path = saveShareScreenshot();
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(fs::path(path).parent_path(), dir_);
-    EXPECT_EQ(fs::path(path).filename().string().rfind("share-", 0), 0u) << path;
-    std::ifstream in(path, std::ios::binary);
-    char magic[8] = {};
-    in.read(magic, sizeof magic);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    setWritablePath("");
-    EXPECT_EQ(saveShareScreenshot(), "");  // nowhere to put it
-    vp::driver::clearHooks();
+  vp::Driver driver;
+  registerGameWithDriver();
+  ASSERT_EQ(driver.runLine("scene Logo"), "");
+  driver.frame();
+  const std::string path = saveShareScreenshot();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(fs::path(path).parent_path(), dir_);
+  EXPECT_EQ(fs::path(path).filename().string().rfind("share-", 0), 0u) << path;
+  std::ifstream in(path, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  setWritablePath("");
+  EXPECT_EQ(saveShareScreenshot(), "");  // nowhere to put it
+  vp::driver::clearHooks();
 }
 
 // The host's thread delivers while the game's thread polls, as the title's
@@ -392,33 +390,33 @@ TEST_F(Bridge, ShareSavesTheFrameInTheDataFolder) {
 // The producer sends the next message only once the last one was read; each
 // message must arrive whole.
 TEST_F(Bridge, MailboxBetweenTwoThreads) {
-    constexpr int kMessages = 2000;
-    std::atomic<int> taken{0};
-    std::thread host([&] {
-        for (int i = 0; i < kMessages; ++i) {
-            while (taken.load(std::memory_order_acquire) < i) std::this_thread::yield();
-            signed char msg[13];
-            msg[0] = 'm';
-            for (int b = 1; b < 13; ++b) msg[b] = static_cast<signed char>((i * 7 + b) & 0x7f);
-            doneGooPlayMessage(msg, sizeof msg);
-        }
-    });
-    int bad = 0;
-    for (int i = 0; i < kMessages;) {
-        if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) {
-            std::this_thread::yield();
-            continue;
-        }
-        m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
-        signed char got[13];
-        std::memcpy(got, ex_cGooMsg, sizeof got);
-        for (int b = 1; b < 13; ++b)
-            if (got[0] != 'm' || got[b] != static_cast<signed char>((i * 7 + b) & 0x7f)) ++bad;
-        ++i;
-        taken.store(i, std::memory_order_release);
+  constexpr int kMessages = 2000;
+  std::atomic<int> taken{0};
+  std::thread host([&] {
+    for (int i = 0; i < kMessages; ++i) {
+      while (taken.load(std::memory_order_acquire) < i) std::this_thread::yield();
+      signed char msg[13];
+      msg[0] = 'm';
+      for (int b = 1; b < 13; ++b) msg[b] = static_cast<signed char>((i * 7 + b) & 0x7f);
+      doneGooPlayMessage(msg, sizeof msg);
     }
-    host.join();
-    EXPECT_EQ(bad, 0);
+  });
+  int bad = 0;
+  for (int i = 0; i < kMessages;) {
+    if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) {
+      std::this_thread::yield();
+      continue;
+    }
+    m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
+    signed char got[13];
+    std::memcpy(got, ex_cGooMsg, sizeof got);
+    for (int b = 1; b < 13; ++b)
+      if (got[0] != 'm' || got[b] != static_cast<signed char>((i * 7 + b) & 0x7f)) ++bad;
+    ++i;
+    taken.store(i, std::memory_order_release);
+  }
+  host.join();
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace

@@ -98,8 +98,8 @@ TEST(EngineCli, AnalyseReportsTheSearch) {
   std::vector<std::string> roots;
   for (size_t i = 1; i <= 20; ++i) {
     EXPECT_EQ(l[i].rfind("root ", 0), 0u) << l[i];
-    EXPECT_TRUE(l[i].size() > 10 && is_move_text(l[i].substr(5, 4)) && l[i][9] == ' ' &&
-                is_number(l[i].substr(10), true))
+    EXPECT_TRUE(
+        l[i].size() > 10 && is_move_text(l[i].substr(5, 4)) && l[i][9] == ' ' && is_number(l[i].substr(10), true))
         << l[i];
     roots.push_back(l[i].substr(5, 4));
   }
@@ -172,9 +172,8 @@ TEST(EngineCli, PlayFinishesAGameAtEveryDifficulty) {
     EXPECT_GT(i, 0u);
     EXPECT_LE(i, 200u);
     ASSERT_LT(i, l.size());
-    const std::vector<std::string> results = {
-        "result white wins by checkmate", "result black wins by checkmate", "result draw by stalemate",
-        "result draw by insufficient material", "result draw by the 200-move limit"};
+    const std::vector<std::string> results = {"result white wins by checkmate", "result black wins by checkmate",
+        "result draw by stalemate", "result draw by insufficient material", "result draw by the 200-move limit"};
     EXPECT_NE(std::find(results.begin(), results.end(), l[i]), results.end()) << l[i];
     if (l[i] == "result draw by the 200-move limit") {
       EXPECT_EQ(i, 200u);

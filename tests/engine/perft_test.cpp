@@ -17,7 +17,8 @@ TEST(Perft, AgreesWithPublishedCounts) {
       ASSERT_TRUE(load_fen(mChess, c.fen, bottom, &side, nullptr));
       const Snapshot before = Snapshot::of(mChess);
       for (int depth = 1; depth <= 5; ++depth)
-        EXPECT_EQ(perft(mChess, depth, side), c.counts[depth - 1]) << c.fen << " bottom " << bottom << " depth " << depth;
+        EXPECT_EQ(perft(mChess, depth, side), c.counts[depth - 1])
+            << c.fen << " bottom " << bottom << " depth " << depth;
       EXPECT_EQ(Snapshot::of(mChess), before);
     }
   }

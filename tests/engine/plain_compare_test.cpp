@@ -142,7 +142,7 @@ void plain_alert(PlainEngine& p, int y, int x, int* rows, int* cols, int* ar, in
 }
 
 class PlainCompare : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { rnd_set_clock(&fake_clock); }
   void TearDown() override { rnd_set_clock(nullptr); }
 };
@@ -213,8 +213,8 @@ TEST_F(PlainCompare, SearchValuesAndNodeCountsInEveryWindow) {
   std::mt19937 rng(777);
   // Wide, narrow, one-sided, and inverted windows (which the root makes
   // after a move that takes a king).
-  static const int kWindows[][2] = {{-99999, 99999}, {-30, 30}, {200, 99999}, {-99999, -200},
-                                    {500, 100},     {-100, -500}, {100000, 99999}, {-99999, -100000}};
+  static const int kWindows[][2] = {{-99999, 99999}, {-30, 30}, {200, 99999}, {-99999, -200}, {500, 100}, {-100, -500},
+      {100000, 99999}, {-99999, -100000}};
   int compared = 0;
   for (const char* fen : kStarts) {
     for (int bottom : {0, 6}) {
@@ -237,7 +237,11 @@ TEST_F(PlainCompare, SearchValuesAndNodeCountsInEveryWindow) {
             ASSERT_EQ(got, want) << fen << " bottom " << bottom << " step " << step << " depth " << depth << " window "
                                  << w[0] << "," << w[1] << " score " << score << "\n"
                                  << board_text(MChess::m_pan);
-            ASSERT_EQ(MChess::s_nodeCount, p.nodes) << fen << " depth " << depth << " window " << w[0] << "," << w[1] << " score " << score << " catches " << catches << " step " << step << " side " << side << " pass " << mChess.m_nPassX << "," << mChess.m_nPassY << "\n" << board_text(MChess::m_pan);
+            ASSERT_EQ(MChess::s_nodeCount, p.nodes)
+                << fen << " depth " << depth << " window " << w[0] << "," << w[1] << " score " << score << " catches "
+                << catches << " step " << step << " side " << side << " pass " << mChess.m_nPassX << ","
+                << mChess.m_nPassY << "\n"
+                << board_text(MChess::m_pan);
             ASSERT_EQ(state_of(mChess), before);
             ++compared;
           }

@@ -123,10 +123,8 @@ struct PlainEngine {
         for (int dx : {1, -1}) {
           const int t2 = x + dx;
           if (t2 < 0 || t2 > 7) continue;
-          if (b[f][t2].c == 6 - c)
-            n = emit(list, n, y, x, f, t2, b[f][t2].t);
-          else if (b[y][t2].c == 6 - c && passX != -1 && t2 == passX && f == passY)
-            n = emit(list, n, y, x, f, t2, 13);
+          if (b[f][t2].c == 6 - c) n = emit(list, n, y, x, f, t2, b[f][t2].t);
+          else if (b[y][t2].c == 6 - c && passX != -1 && t2 == passX && f == passY) n = emit(list, n, y, x, f, t2, 13);
         }
         break;
       }

@@ -66,7 +66,7 @@ int evaluate_after(int fy, int fx, int ty, int tx) {
 }
 
 class SearchTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     g_now = 1000;
     rnd_set_clock(&fake_clock);
@@ -94,19 +94,45 @@ TEST_F(SearchTest, EvaluationExamples) {
     int fy, fx, ty, tx;
     int expected;
   } cases[] = {
-      {"white pawn two squares to the centre", 0, {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 6, 4, 4, 4, 0},
-      {"white pawn one square", 0, {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 6, 3, 5, 3, 10},
-      {"black knight to the centre", 0, {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 0, 1, 2, 2, -5},
-      {"black pawn two squares on the edge", 0, {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 1, 0, 3, 0, -7},
-      {"white king leaves the edge row early", 0, {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 0, 7, 4, 6, 4, 30},
-      {"no king term between 9 and 23 captures", 0, {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 9, 7, 4, 6, 4, 15},
-      {"late king steps to the centre", 0, {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 24, 7, 4, 6, 3, -5},
-      {"white pawn queens by a quiet move", 0, {{"....k...", "P.......", "........", "........", "........", "........", "........", "....K..."}}, 0, 1, 0, 0, 0, -600},
-      {"pawn takes towards the centre, a queen: no exchange penalty", 0, {{"....k...", "........", "........", "........", ".q......", "P.......", "........", "....K..."}}, 0, 5, 0, 4, 1, -15},
-      {"knight from the edge, centre needs both coordinates outside", 0, {{"....k...", "........", "........", "........", "........", "........", "........", ".N..K..."}}, 0, 7, 1, 5, 2, 5},
-      {"knight from a centre column gets no centre term", 0, {{"....k...", "........", "........", "........", "........", "........", "........", "...NK..."}}, 0, 7, 3, 5, 4, 10},
-      {"black at the bottom: its pawn advances up", 6, {{"...K....", "........", "........", "........", "........", "........", "pppppppp", "rnbkqbnr"}}, 0, 6, 3, 4, 3, 0},
-      {"rook capture of a cheaper piece", 0, {{"....k...", "........", "........", "........", "........", "...n....", "........", "...RK..."}}, 0, 7, 3, 5, 3, 15},
+      {"white pawn two squares to the centre", 0,
+          {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 6, 4,
+          4, 4, 0},
+      {"white pawn one square", 0,
+          {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 6, 3,
+          5, 3, 10},
+      {"black knight to the centre", 0,
+          {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 0, 1,
+          2, 2, -5},
+      {"black pawn two squares on the edge", 0,
+          {{"rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"}}, 0, 1, 0,
+          3, 0, -7},
+      {"white king leaves the edge row early", 0,
+          {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 0, 7, 4,
+          6, 4, 30},
+      {"no king term between 9 and 23 captures", 0,
+          {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 9, 7, 4,
+          6, 4, 15},
+      {"late king steps to the centre", 0,
+          {{"....k...", "........", "........", "........", "........", "........", "........", "....K..."}}, 24, 7, 4,
+          6, 3, -5},
+      {"white pawn queens by a quiet move", 0,
+          {{"....k...", "P.......", "........", "........", "........", "........", "........", "....K..."}}, 0, 1, 0,
+          0, 0, -600},
+      {"pawn takes towards the centre, a queen: no exchange penalty", 0,
+          {{"....k...", "........", "........", "........", ".q......", "P.......", "........", "....K..."}}, 0, 5, 0,
+          4, 1, -15},
+      {"knight from the edge, centre needs both coordinates outside", 0,
+          {{"....k...", "........", "........", "........", "........", "........", "........", ".N..K..."}}, 0, 7, 1,
+          5, 2, 5},
+      {"knight from a centre column gets no centre term", 0,
+          {{"....k...", "........", "........", "........", "........", "........", "........", "...NK..."}}, 0, 7, 3,
+          5, 4, 10},
+      {"black at the bottom: its pawn advances up", 6,
+          {{"...K....", "........", "........", "........", "........", "........", "pppppppp", "rnbkqbnr"}}, 0, 6, 3,
+          4, 3, 0},
+      {"rook capture of a cheaper piece", 0,
+          {{"....k...", "........", "........", "........", "........", "...n....", "........", "...RK..."}}, 0, 7, 3,
+          5, 3, 15},
   };
   for (const Case& c : cases) {
     set_board(mChess, c.bottom, c.rows);
@@ -234,9 +260,8 @@ TEST_F(SearchTest, RootCandidatesFollowThePlainRootRules) {
       expected[count++] = {m, E};
       if (black ? E > h : E < h) h = E;
     }
-    std::stable_sort(expected, expected + count, [&](const MRootMove& a, const MRootMove& b) {
-      return black ? a.score > b.score : a.score < b.score;
-    });
+    std::stable_sort(expected, expected + count,
+        [&](const MRootMove& a, const MRootMove& b) { return black ? a.score > b.score : a.score < b.score; });
 
     MChess::s_nodeCount = 0;
     mChess.play_ai(d);
@@ -260,10 +285,8 @@ TEST_F(SearchTest, ChoosesAmongCloseMovesBySecond) {
       ASSERT_TRUE(load_fen_computer_to_move(mChess, kPositions[0], nullptr));
       mChess.play_ai(4);
       const std::string chosen = move_str(mChess.m_curMove);
-      if (repeat == 0)
-        first = chosen;
-      else
-        EXPECT_EQ(chosen, first) << "same second, same move";
+      if (repeat == 0) first = chosen;
+      else EXPECT_EQ(chosen, first) << "same second, same move";
     }
     picks.insert(first);
     // The pick is among the entries within 9 points of the best one.

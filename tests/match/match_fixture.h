@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "core/globals.h"
 #include "app/globals_table.h"
+#include "core/globals.h"
 #include "core/paths.h"
 #include "core/random.h"
 #include "core/scenes.h"
@@ -44,7 +44,7 @@ vp::Scene* standIn() {
 }
 
 class MatchTest : public SceneTest {
- protected:
+protected:
   MatchTest() : SceneTest("match") {}
 
   void SetUp() override {

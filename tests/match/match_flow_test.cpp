@@ -209,8 +209,7 @@ TEST_F(MatchTest, VsModeTwoPeopleAlternateWithoutComputerOrClock) {
 }
 
 // One VS game with en passant, castling and a promotion by touch.
-const char* kSpecialGame =
-    "e2e4 a7a6 e4e5 d7d5 e5d6 h7h6 g1f3 h6h5 f1c4 h5h4 e1g1 a8a7 d6c7 a6a5 c7b8";
+const char* kSpecialGame = "e2e4 a7a6 e4e5 d7d5 e5d6 h7h6 g1f3 h6h5 f1c4 h5h4 e1g1 a8a7 d6c7 a6a5 c7b8";
 
 TEST_F(MatchTest, EnPassantCastlingAndPromotionByTouch) {
   m_nSelectedMenu = 2;
@@ -278,7 +277,7 @@ TEST_F(MatchTest, EnPassantCastlingAndPromotionByTouch) {
 
 // A scene built on the match that takes over its callbacks.
 class CountingGame : public ChessGame {
- public:
+public:
   int touches = 0, keys = 0;
   void onTouchEnded(Touch* t, Event* e) override {
     ++touches;
@@ -656,7 +655,7 @@ TEST_F(MatchTest, AFullRecordStopsGrowingButMovesGoOn) {
 TEST_F(MatchTest, ChessSetsDrawTheirOwnPieceSizesAndHeights) {
   const struct {
     int set;
-    int y;          // piece centre of row 0 above the screen centre
+    int y;  // piece centre of row 0 above the screen centre
     int wRookW, wRookH, bRookW;
   } cases[] = {{0, 290, 61, 104, 61}, {3, 265, 68, 68, 69}, {6, 290, 62, 112, 62}};
   for (const auto& c : cases) {

@@ -25,10 +25,10 @@ Scene* returningStandIn() {
   Scene* s = standIn<Id>();
   s->getChildByTag(kStandInTag + static_cast<int>(Id))
       ->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
-                                     if (*Code != 6) return;
-                                     ex_bInitGame = 0;
-                                     replaceSceneById(SceneId::ChessGame);
-                                   })));
+        if (*Code != 6) return;
+        ex_bInitGame = 0;
+        replaceSceneById(SceneId::ChessGame);
+      })));
   return s;
 }
 
@@ -48,7 +48,7 @@ void reply(const char* from, const char* to) {
 }
 
 class MenuTest : public MatchTest {
- protected:
+protected:
   void SetUp() override {
     MatchTest::SetUp();
     loadData();  // names the profile file, as the launch does
@@ -290,8 +290,8 @@ TEST_F(MenuTest, UndoRefusedTooEarlyOrWithoutRingsChargesNothingAndHoldsTheClock
   m_nRing = 999;
   move("e2", "e4");  // black's pawn, at the bottom
   ASSERT_TRUE(driver_->waitComputer());
-  const char* const kNoRings[3] = {"Out of the ring.\nAfter getting the ring use.", "링이 부족합니다.\n구매후 이용하세요.",
-                                   " リングが不足しています。 "};
+  const char* const kNoRings[3] = {"Out of the ring.\nAfter getting the ring use.",
+      "링이 부족합니다.\n구매후 이용하세요.", " リングが不足しています。 "};
   const float* const kItems[3] = {kUndo, kRestart, kTime};
   for (int country = 0; country < 3; ++country) {
     m_nCountry = country;
@@ -459,8 +459,8 @@ struct Exit {
 TEST_F(MenuTest, HelpSettingsAndShopComeBackIntoTheGameRebuiltWithTheMenuOpen) {
   ChessGame::setSearch(scriptedSearch);
   const Exit kExits[] = {{"help", kHelp, SceneId::Help, &m_nHelpOldState},
-                         {"settings", kSetting, SceneId::Setting, &m_nSettingOldState},
-                         {"shop", kShop, SceneId::ChessShop, &m_nShopOldScene}};
+      {"settings", kSetting, SceneId::Setting, &m_nSettingOldState},
+      {"shop", kShop, SceneId::ChessShop, &m_nShopOldScene}};
   start();
   reply("e7", "e5");
   move("e2", "e4");
@@ -525,8 +525,8 @@ struct End {
 };
 
 TEST_F(MenuTest, TheResultPopupShowsItsPictureAndButtonsInEveryMode) {
-  const End kEnds[] = {{"practice won", 3, 1}, {"practice lost", 3, 2}, {"practice drawn", 3, 3},
-                       {"VS won", 2, 1},       {"tournament lost", 1, 2}, {"online won", 0, 1}};
+  const End kEnds[] = {{"practice won", 3, 1}, {"practice lost", 3, 2}, {"practice drawn", 3, 3}, {"VS won", 2, 1},
+      {"tournament lost", 1, 2}, {"online won", 0, 1}};
   static const char* const kPicture[4] = {"", "game/win.png", "game/lose.png", "game/draw.png"};
   for (const End& e : kEnds) {
     SCOPED_TRACE(e.name);

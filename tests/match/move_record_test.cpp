@@ -31,8 +31,8 @@ struct Case {
   std::vector<std::string> setup;  // teleports, as the record replays them
   const char* before;              // a live move of the other side first, or ""
   const char* move;
-  int promote;                     // button 0..3 for a promotion, else -1
-  int kind;                        // the kind recorded; for a promotion the piece kind
+  int promote;  // button 0..3 for a promotion, else -1
+  int kind;     // the kind recorded; for a promotion the piece kind
 };
 
 const Case kCases[] = {
@@ -57,7 +57,7 @@ const Case kCases[] = {
 };
 
 class MoveRecordTest : public MatchTest {
- protected:
+protected:
   void TearDown() override {
     ChessGame::setSearch(nullptr);
     MatchTest::TearDown();

@@ -41,7 +41,7 @@ void castleAtOnce(int) {
 }
 
 class SafetyTest : public MatchTest {
- protected:
+protected:
   void SetUp() override {
     MatchTest::SetUp();
     loadData();
@@ -76,7 +76,8 @@ class SafetyTest : public MatchTest {
   // simply dropped: no search, no move).
   static void searchStarted() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!s_started && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!s_started && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(s_started);
     s_started = false;
   }
@@ -108,10 +109,8 @@ struct Leave {
 };
 
 TEST_F(SafetyTest, LeavingWhileTheComputerThinksWaitsAndDropsItsMove) {
-  const Leave kLeaves[] = {{"give up", 0, 140, SceneId::Title},
-                           {"help", 0, 35, SceneId::Help},
-                           {"settings", 0, -70, SceneId::Setting},
-                           {"shop", 200, -160, SceneId::ChessShop}};
+  const Leave kLeaves[] = {{"give up", 0, 140, SceneId::Title}, {"help", 0, 35, SceneId::Help},
+      {"settings", 0, -70, SceneId::Setting}, {"shop", 200, -160, SceneId::ChessShop}};
   for (const Leave& l : kLeaves) {
     SCOPED_TRACE(l.name);
     ChessGame* g = thinkingBehindTheMenu();

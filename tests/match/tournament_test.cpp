@@ -36,7 +36,7 @@ std::time_t nextSecond() {
 }
 
 class TournamentTest : public SceneTest {
- protected:
+protected:
   TournamentTest() : SceneTest("tournament") {}
 
   void SetUp() override {
@@ -68,34 +68,33 @@ class TournamentTest : public SceneTest {
 
 struct Stage {
   const char* name;
-  int state;                   // before the match
-  std::vector<int> bracket;    // slots 0..14 before
-  int result;                  // 1 won, 2 lost
-  std::vector<int> bits;       // the random draws, in order
-  std::vector<int> after;      // slots 0..14 after
+  int state;                               // before the match
+  std::vector<int> bracket;                // slots 0..14 before
+  int result;                              // 1 won, 2 lost
+  std::vector<int> bits;                   // the random draws, in order
+  std::vector<int> after;                  // slots 0..14 after
   std::vector<std::pair<int, int>> games;  // (winner, loser), every rated game
   int stateAfter;
-  bool ended;                  // the tournament is over (current 20); a won final stays until its prize is paid
-  int championAfter;           // championships of tournament 7, from 2
-  int trophiesAfter;           // from 3
+  bool ended;         // the tournament is over (current 20); a won final stays until its prize is paid
+  int championAfter;  // championships of tournament 7, from 2
+  int trophiesAfter;  // from 3
 };
 
 const std::vector<int> kEntrants = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0};
 
 const Stage kStages[] = {
-    {"quarter-final won", 1, kEntrants, 1, {1, 0, 1},
-     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 0, 0, 0}, {{1, 2}, {4, 3}, {5, 6}, {8, 7}}, 2, false, 2, 3},
-    {"quarter-final lost", 1, kEntrants, 2, {0, 1, 0, 1, 0, 1},
-     {1, 2, 3, 4, 5, 6, 7, 8, 2, 3, 6, 7, 3, 6, 6}, {{2, 1}, {3, 4}, {6, 5}, {7, 8}, {3, 2}, {6, 7}, {6, 3}}, 0, true, 2,
-     3},
+    {"quarter-final won", 1, kEntrants, 1, {1, 0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 0, 0, 0},
+        {{1, 2}, {4, 3}, {5, 6}, {8, 7}}, 2, false, 2, 3},
+    {"quarter-final lost", 1, kEntrants, 2, {0, 1, 0, 1, 0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 2, 3, 6, 7, 3, 6, 6},
+        {{2, 1}, {3, 4}, {6, 5}, {7, 8}, {3, 2}, {6, 7}, {6, 3}}, 0, true, 2, 3},
     {"semi-final won", 2, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 0, 0, 0}, 1, {1},
-     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 8, 0}, {{1, 4}, {8, 5}}, 3, false, 2, 3},
+        {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 8, 0}, {{1, 4}, {8, 5}}, 3, false, 2, 3},
     {"semi-final lost", 2, {2, 1, 3, 4, 5, 6, 7, 8, 4, 1, 5, 8, 0, 0, 0}, 2, {0, 1},
-     {2, 1, 3, 4, 5, 6, 7, 8, 4, 1, 5, 8, 4, 5, 5}, {{4, 1}, {5, 8}, {5, 4}}, 0, true, 2, 3},
+        {2, 1, 3, 4, 5, 6, 7, 8, 4, 1, 5, 8, 4, 5, 5}, {{4, 1}, {5, 8}, {5, 4}}, 0, true, 2, 3},
     {"final won", 3, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 0}, 1, {},
-     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 1}, {{1, 5}}, 0, false, 3, 4},
+        {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 5, 1, 1}, {{1, 5}}, 0, false, 3, 4},
     {"final lost", 3, {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 5, 0}, 2, {},
-     {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 5, 5}, {{5, 1}}, 0, true, 2, 3},
+        {1, 2, 3, 4, 5, 6, 7, 8, 1, 4, 5, 8, 1, 5, 5}, {{5, 1}}, 0, true, 2, 3},
     {"no tournament running", 0, kEntrants, 1, {}, kEntrants, {}, 0, false, 2, 3},
 };
 
@@ -195,8 +194,8 @@ TEST_F(TournamentTest, DifficultyByLevelAndStage) {
   struct Range {
     int lo, hi;
   };
-  const Range kTable[4][3] = {
-      {{0, 0}, {0, 1}, {0, 2}}, {{0, 1}, {0, 2}, {1, 3}}, {{0, 2}, {1, 3}, {1, 4}}, {{1, 2}, {2, 3}, {3, 4}}};
+  const Range kTable[4][3] = {{{0, 0}, {0, 1}, {0, 2}}, {{0, 1}, {0, 2}, {1, 3}}, {{0, 2}, {1, 3}, {1, 4}},
+      {{1, 2}, {2, 3}, {3, 4}}};
   static std::time_t second;
   rnd_set_clock([] { return second; });
   for (int t = 0; t < 20; ++t) {

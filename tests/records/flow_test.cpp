@@ -30,7 +30,7 @@ std::multiset<std::string> pieces(const std::string& dump) {
 }
 
 class FlowTest : public RecordsTest {
- protected:
+protected:
   void SetUp() override {
     RecordsTest::SetUp();
     registerGameScenes();  // the real title and match this time

@@ -1,7 +1,7 @@
 // The viewer: stepping through a record by hand and automatically, with
 // the special moves replayed as they were played.
-#include "match/board_geometry.h"
 #include "records/play_gibo.h"
+#include "match/board_geometry.h"
 #include "records/viewer_request.h"
 #include "records_fixture.h"
 
@@ -12,13 +12,25 @@ namespace {
 // A game with every special move: en passant by white, both sides
 // promoting with a capture, and white castling short.
 const std::vector<std::pair<std::string, int>> kSpecialGame = {
-    {"e2e4", 12}, {"a7a6", 12}, {"e4e5", 12}, {"d7d5", 12}, {"e5d6", 13}, {"a6a5", 12},
-    {"d6c7", 12}, {"a5a4", 12}, {"c7b8", 1},  {"a4a3", 12}, {"g1f3", 12}, {"a3b2", 12},
-    {"f1e2", 12}, {"b2a1", 7},  {"e1g1", 14},
+    {"e2e4", 12},
+    {"a7a6", 12},
+    {"e4e5", 12},
+    {"d7d5", 12},
+    {"e5d6", 13},
+    {"a6a5", 12},
+    {"d6c7", 12},
+    {"a5a4", 12},
+    {"c7b8", 1},
+    {"a4a3", 12},
+    {"g1f3", 12},
+    {"a3b2", 12},
+    {"f1e2", 12},
+    {"b2a1", 7},
+    {"e1g1", 14},
 };
 
 class PlayGiboTest : public RecordsTest {
- protected:
+protected:
   PlayGibo* openViewer(const std::vector<std::pair<std::string, int>>& record, int colour = 0) {
     setRecord(record);
     m_nGiboUstone = colour;
@@ -194,8 +206,7 @@ TEST_F(PlayGiboTest, BackAndTheListButtonStopTheMusicAndReturnToTheList) {
     if (how == 0) back();
     else press(PlayGibo::kList);
     EXPECT_FALSE(vp::Audio::getInstance()->isBackgroundMusicPlaying()) << how;
-    EXPECT_EQ(std::string(vp::Director::getInstance()->getRunningScene()->getChildren().front()->className()),
-              "Replay")
+    EXPECT_EQ(std::string(vp::Director::getInstance()->getRunningScene()->getChildren().front()->className()), "Replay")
         << how;
   }
 }

@@ -45,7 +45,7 @@ inline Square sq(const std::string& s) { return {8 - (s[1] - '0'), s[0] - 'a'}; 
 inline int mChessTypeAt(Square s) { return mChess.get_type(s.row, s.col); }
 
 class RecordsTest : public SceneTest {
- protected:
+protected:
   RecordsTest() : SceneTest("records") {}
 
   void SetUp() override {

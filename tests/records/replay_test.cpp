@@ -14,7 +14,7 @@ namespace {
 float noteY(int i) { return 307.0f - 123.0f * i; }
 
 class ReplayTest : public RecordsTest {
- protected:
+protected:
   Replay* openList(int oldScene = 0) {
     m_nReplayOldScene = oldScene;
     open(SceneId::Replay);
@@ -128,11 +128,9 @@ TEST_F(ReplayTest, SavingAfterAMatchWritesTheSlotAndUpdatesItsNote) {
   EXPECT_EQ(static_cast<signed char>(slot[0]), R_GX[0]);
   const auto info = file("giboinfo.dat");
   ASSERT_EQ(info.size(), 48u);
-  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 8, info.begin() + 12),
-            (std::vector<unsigned char>{11, 9, 8, 7}));
+  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 8, info.begin() + 12), (std::vector<unsigned char>{11, 9, 8, 7}));
   // The first byte names the moves saved with the description.
-  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 33, info.begin() + 36),
-            (std::vector<unsigned char>{6, 5, 7}));
+  EXPECT_EQ(std::vector<unsigned char>(info.begin() + 33, info.begin() + 36), (std::vector<unsigned char>{6, 5, 7}));
   EXPECT_NE(info[32], 0);
   // The other notes are untouched.
   EXPECT_FALSE(std::filesystem::exists(path("gone.dat")));
@@ -185,7 +183,7 @@ TEST_F(ReplayTest, PlayOpensTheViewerAtTheStartOfTheSlotsGame) {
   tapNoteButton(1);
   EXPECT_EQ(layer<Replay>(), nullptr);
   EXPECT_EQ(std::string(vp::Director::getInstance()->getRunningScene()->getChildren().front()->className()),
-            "PlayGibo");
+      "PlayGibo");
   EXPECT_EQ(m_nReplayCursor, 1);
   EXPECT_EQ(m_nGiboUstone, 6);
   EXPECT_EQ(R_GCUR, -1);

@@ -39,7 +39,7 @@ bool inside(const vp::Rect& inner, const vp::Rect& outer) {
 }
 
 class ScreensTest : public RecordsTest {
- protected:
+protected:
   // Every visible label has all its glyphs and lies inside the sprite it
   // is written on; returns how many labels were looked at.
   int checkLabels(const std::string& screen) {
@@ -117,8 +117,8 @@ TEST_F(ScreensTest, ViewerAndSettingsInEveryLanguage) {
     m_nMyChar = 4;
     RGIBO_INFO[3] = 11;
     m_nReplayCursor = 0;
-    setRecord({{"e2e4", 12}, {"e7e5", 12}, {"g1f3", 12}, {"b8c6", 12}, {"f1c4", 12}, {"g8f6", 12},
-               {"f3g5", 12}, {"d7d5", 12}, {"e4d5", 12}, {"f6d5", 12}, {"g5f7", 12}});
+    setRecord({{"e2e4", 12}, {"e7e5", 12}, {"g1f3", 12}, {"b8c6", 12}, {"f1c4", 12}, {"g8f6", 12}, {"f3g5", 12},
+        {"d7d5", 12}, {"e4d5", 12}, {"f6d5", 12}, {"g5f7", 12}});
     R_GCUR = -1;
     ex_bGiboUnreadable = 0;
     open(SceneId::PlayGibo);

@@ -8,7 +8,7 @@ using namespace vp;
 namespace {
 
 class SettingTest : public RecordsTest {
- protected:
+protected:
   Setting* openSettings(int oldState = 0) {
     m_nSettingOldState = oldState;
     open(SceneId::Setting);

@@ -14,11 +14,20 @@ struct PriceCase {
 };
 
 const PriceCase kPrices[] = {
-    {ShopKind::Chessman, 0, 0},     {ShopKind::Chessman, 1, 5000},  {ShopKind::Chessman, 2, 10000},
-    {ShopKind::Chessman, 3, 5000},  {ShopKind::Chessman, 4, 5000},  {ShopKind::Chessman, 5, 15000},
-    {ShopKind::Chessman, 6, 15000}, {ShopKind::Chessman, 7, 5000},  {ShopKind::Board, 0, 0},
-    {ShopKind::Board, 1, 5000},     {ShopKind::Board, 2, 10000},    {ShopKind::Board, 3, 5000},
-    {ShopKind::Board, 4, 10000},    {ShopKind::Board, 5, 15000},
+    {ShopKind::Chessman, 0, 0},
+    {ShopKind::Chessman, 1, 5000},
+    {ShopKind::Chessman, 2, 10000},
+    {ShopKind::Chessman, 3, 5000},
+    {ShopKind::Chessman, 4, 5000},
+    {ShopKind::Chessman, 5, 15000},
+    {ShopKind::Chessman, 6, 15000},
+    {ShopKind::Chessman, 7, 5000},
+    {ShopKind::Board, 0, 0},
+    {ShopKind::Board, 1, 5000},
+    {ShopKind::Board, 2, 10000},
+    {ShopKind::Board, 3, 5000},
+    {ShopKind::Board, 4, 10000},
+    {ShopKind::Board, 5, 15000},
 };
 
 bool endsWith(const std::string& s, const std::string& tail) {

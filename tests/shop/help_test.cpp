@@ -9,7 +9,7 @@ namespace {
 const Vec2 kPrev(-236, 10 - 312), kNext(236, 10 - 312), kBack(-236, 438);
 
 class HelpTest : public ShopTest {
- protected:
+protected:
   Help* openHelp() {
     open(SceneId::Help);
     return running<Help>();
@@ -52,8 +52,8 @@ TEST_F(HelpTest, EachLanguageShowsItsOwnPagesAtItsOwnSize) {
     float size;
     std::string (*page)(int);
   };
-  for (const Case& c : {Case{0, 24, Help::strHelp_us}, Case{1, 30, Help::strHelp_kr},
-                        Case{2, 30, Help::strHelp_jp}, Case{5, 24, Help::strHelp_us}}) {
+  for (const Case& c : {Case{0, 24, Help::strHelp_us}, Case{1, 30, Help::strHelp_kr}, Case{2, 30, Help::strHelp_jp},
+           Case{5, 24, Help::strHelp_us}}) {
     SCOPED_TRACE(c.country);
     m_nCountry = c.country;
     Help* h = openHelp();
@@ -92,7 +92,7 @@ TEST_F(HelpTest, BackReturnsToTheTitleOrTheInterruptedMatch) {
     unsigned char initGame;
   };
   for (const Case& c : {Case{0, false, "TitleStandIn", 1}, Case{6, false, "ChessGameStandIn", 0},
-                        Case{6, true, "ChessGameStandIn", 0}, Case{0, true, "TitleStandIn", 1}}) {
+           Case{6, true, "ChessGameStandIn", 0}, Case{0, true, "TitleStandIn", 1}}) {
     SCOPED_TRACE(std::to_string(c.oldState) + (c.key ? " key" : " button"));
     m_nHelpOldState = c.oldState;
     ex_bInitGame = 1;

@@ -23,7 +23,7 @@
 // A scene the shops and help go back to, known by its name in dumps.
 template <SceneId Id>
 class StandIn : public vp::Layer {
- public:
+public:
   CREATE_FUNC(StandIn)
   const char* className() const override {
     switch (Id) {
@@ -41,7 +41,7 @@ class StandIn : public vp::Layer {
 };
 
 class ShopTest : public SceneTest {
- protected:
+protected:
   ShopTest() : SceneTest("shop") {}
 
   void SetUp() override {
@@ -71,7 +71,9 @@ class ShopTest : public SceneTest {
   // The layer of the running scene (the shop, help or a stand-in), by name and as a T.
   static std::string topName() { return top() ? top()->className() : ""; }
   template <class T>
-  static T* running() { return dynamic_cast<T*>(top()); }
+  static T* running() {
+    return dynamic_cast<T*>(top());
+  }
 
   // Design points of a node from the centre of the screen.
   vp::Vec2 at(const vp::Node* n) const { return n->getWorldPosition() - driver_->centre(); }

@@ -35,7 +35,7 @@ SceneId sceneOf(ShopKind kind) { return kind == ShopKind::Chessman ? SceneId::Ch
 const char* nameOf(ShopKind kind) { return kind == ShopKind::Chessman ? "ChessShop" : "BoardShop"; }
 
 class ShopFlowTest : public ShopTest {
- protected:
+protected:
   ShopLayer* openShop(ShopKind kind) {
     open(sceneOf(kind));
     return running<ShopLayer>();
@@ -64,7 +64,7 @@ class ShopFlowTest : public ShopTest {
 class EachShop : public ShopFlowTest, public ::testing::WithParamInterface<ShopKind> {};
 
 INSTANTIATE_TEST_SUITE_P(Shops, EachShop, ::testing::Values(ShopKind::Chessman, ShopKind::Board),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+    [](const auto& info) { return std::string(nameOf(info.param)); });
 
 TEST_P(EachShop, OpensOnTheEquippedItemWithItsTextsAndNoButton) {
   const ShopKind k = GetParam();
@@ -261,8 +261,8 @@ struct BackCase {
 class BackTest : public ShopFlowTest, public ::testing::WithParamInterface<BackCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Targets, BackTest,
-                         ::testing::Values(BackCase{1, "WaitRoomStandIn", 1}, BackCase{6, "ChessGameStandIn", 0},
-                                           BackCase{0, "TitleStandIn", 1}, BackCase{3, "TitleStandIn", 1}));
+    ::testing::Values(BackCase{1, "WaitRoomStandIn", 1}, BackCase{6, "ChessGameStandIn", 0},
+        BackCase{0, "TitleStandIn", 1}, BackCase{3, "TitleStandIn", 1}));
 
 TEST_P(BackTest, BackFromEitherShopReturnsWhereTheChessSetShopWasOpened) {
   for (bool key : {false, true}) {

@@ -148,7 +148,7 @@ TEST_F(FileFaultTest, SavesKeepTheFilesPermissions) {
 
 TEST_F(FileFaultTest, LinkedFilesAreSavedWhereTheyPoint) {
   fs::create_directories(path("real/deeper"));
-  fs::create_symlink("real/profile.bin", path("chesssave.dat"));  // relative to the link's folder
+  fs::create_symlink("real/profile.bin", path("chesssave.dat"));       // relative to the link's folder
   fs::create_symlink(path("real/deeper/nick"), path("nickname.dat"));  // absolute
   fs::create_symlink("deeper/nick", path("real/nick-link"));
   writeFile("real/profile.bin", patterned(283, 1));

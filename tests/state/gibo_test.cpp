@@ -9,7 +9,7 @@
 namespace {
 
 class GiboTest : public StateTest {
- protected:
+protected:
   void SetUp() override {
     StateTest::SetUp();
     // The load functions build every path, as start-up does.
@@ -19,8 +19,8 @@ class GiboTest : public StateTest {
 
   // Ten plausible moves, each a distinct entry.
   static void recordTenMoves() {
-    const int moves[10][4] = {{6, 4, 4, 4}, {1, 4, 3, 4}, {7, 6, 5, 5}, {0, 1, 2, 2}, {7, 5, 4, 2},
-                              {0, 6, 2, 5}, {6, 3, 5, 3}, {1, 3, 2, 3}, {7, 2, 3, 6}, {0, 5, 1, 4}};
+    const int moves[10][4] = {{6, 4, 4, 4}, {1, 4, 3, 4}, {7, 6, 5, 5}, {0, 1, 2, 2}, {7, 5, 4, 2}, {0, 6, 2, 5},
+        {6, 3, 5, 3}, {1, 3, 2, 3}, {7, 2, 3, 6}, {0, 5, 1, 4}};
     for (const auto& m : moves) ASSERT_TRUE(addGiboMove(m[0], m[1], m[2], m[3], 12));
   }
 
@@ -41,8 +41,8 @@ TEST_F(GiboTest, SlotFileNames) {
   const struct {
     int slot;
     const char* name;
-  } cases[] = {{0, "gone.dat"}, {1, "gtwo.dat"}, {2, "gthr.dat"}, {3, "gfor.dat"},
-               {4, "gfiv.dat"}, {5, "gsix.dat"}, {9, "gsix.dat"}, {-1, "gsix.dat"}};
+  } cases[] = {{0, "gone.dat"}, {1, "gtwo.dat"}, {2, "gthr.dat"}, {3, "gfor.dat"}, {4, "gfiv.dat"}, {5, "gsix.dat"},
+      {9, "gsix.dat"}, {-1, "gsix.dat"}};
   for (const auto& c : cases) EXPECT_EQ(RmsGibo(c.slot), c.name) << c.slot;
   EXPECT_EQ(g_strGiboData[2], path("gthr.dat"));
 }
@@ -58,16 +58,16 @@ TEST_F(GiboTest, TenMoveGameSavedIntoSlotTwoAndReadBack) {
   const Bytes rec = readFile("gthr.dat");
   ASSERT_EQ(rec.size(), 610u);
   EXPECT_EQ(Bytes(rec.begin() + 606, rec.end()), (Bytes{10, 0, 0, 0}));
-  EXPECT_EQ(rec[0], 44);        // first move: (6,4) -> (4,4)
+  EXPECT_EQ(rec[0], 44);  // first move: (6,4) -> (4,4)
   EXPECT_EQ(rec[202], 46);
   EXPECT_EQ(rec[404], 12);
-  EXPECT_EQ(rec[10], 0);        // beyond the last move
+  EXPECT_EQ(rec[10], 0);  // beyond the last move
   const Bytes info = readFile("giboinfo.dat");
   ASSERT_EQ(info.size(), 48u);
   EXPECT_EQ(Bytes(info.begin() + 8, info.begin() + 12), (Bytes{3, 7, 14, 5}));
   EXPECT_EQ(Bytes(info.begin() + 33, info.begin() + 36), (Bytes{6, 12, 9}));
   EXPECT_NE(info[32], 0);  // names the moves it goes with
-  EXPECT_EQ(info[0], 0);  // other slots stay empty
+  EXPECT_EQ(info[0], 0);   // other slots stay empty
 
   signed char gx[kGiboMaxMoves], gy[kGiboMaxMoves], gs[kGiboMaxMoves];
   std::memcpy(gx, R_GX, sizeof gx);
@@ -190,8 +190,8 @@ TEST_F(GiboTest, CorruptRecordIsRefusedWhole) {
 
 TEST_F(GiboTest, DamagedSlotDescriptionsStayUsable) {
   Bytes b(48, 0);
-  const unsigned char info[6][4] = {{0, 6, 20, 16}, {0, 0, 30, 1}, {0, 6, 31, 0},
-                                    {0, 0, 21, 17}, {0, 6, 29, 255}, {0, 200, 255, 100}};
+  const unsigned char info[6][4] = {{0, 6, 20, 16}, {0, 0, 30, 1}, {0, 6, 31, 0}, {0, 0, 21, 17}, {0, 6, 29, 255},
+      {0, 200, 255, 100}};
   for (int s = 0; s < 6; ++s) {
     b[4 * s] = static_cast<unsigned char>(s + 1);  // month
     for (int k = 0; k < 4; ++k) b[24 + 4 * s + k] = info[s][k];

@@ -25,8 +25,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat", "gone.dat",
-                              "gtwo.dat",      "gthr.dat",    "gfor.dat",     "gfiv.dat",     "gsix.dat"};
+const char* const kFiles[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat", "gone.dat", "gtwo.dat",
+    "gthr.dat", "gfor.dat", "gfiv.dat", "gsix.dat"};
 
 int envInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -61,7 +61,7 @@ std::string scriptFor(int first, int count) {
 }
 
 class KillTest : public StateTest {
- protected:
+protected:
   void SetUp() override {
     StateTest::SetUp();
     // A killed process leaves what it wrote in the system's cache whether or
@@ -88,9 +88,7 @@ class KillTest : public StateTest {
   // Starts the game on the folder with the script; `limitFileSize` makes
   // every write past one byte fail.
   pid_t start(const std::string& text, As as = As::Self, bool limitFileSize = false) {
-    {
-      std::ofstream(script_) << text;
-    }
+    { std::ofstream(script_) << text; }
     ::chmod(script_.c_str(), 0644);
     const char* other = std::getenv("VELLUMOR_GAME");
     const std::string bin = other && *other ? other : std::string(VELLUMOR_BINARY_DIR) + "/vellumor";
@@ -107,7 +105,7 @@ class KillTest : public StateTest {
       ::setrlimit(RLIMIT_FSIZE, &one);
     }
     ::execl(bin.c_str(), bin.c_str(), "--headless", "--res-dir", VELLUMOR_RES_DIR, "--data-dir", dir_.c_str(),
-            "--script", script_.c_str(), static_cast<char*>(nullptr));
+        "--script", script_.c_str(), static_cast<char*>(nullptr));
     std::_Exit(121);
   }
   int finish(pid_t pid) {
@@ -213,7 +211,7 @@ TEST_F(KillTest, SavesSurviveTheGameKilledAtAnyMoment) {
     if (bad.empty()) ++survived;
   }
   std::printf("kills: %d survived of %d (%d runs ended before their kill), seed %u\n", survived - endedFirst,
-              kills - endedFirst, endedFirst, seed);
+      kills - endedFirst, endedFirst, seed);
   EXPECT_GT(kills - endedFirst, 0);
 }
 

@@ -89,9 +89,8 @@ TEST_F(ProfileTest, EveryFieldLandsAtItsOffset) {
   const struct {
     int offset;
     unsigned char value;
-  } bytes[] = {{0, 0},   {1, 1},   {2, 0},   {3, 0xFE}, {6, 0xFF}, {7, 16},  {8, 6},   {16, 1},
-               {22, 1},  {23, 7},  {24, 5},  {25, 3},   {26, 19},  {41, 16}, {42, 4},  {45, 1},
-               {269, 5}, {270, 2}, {279, 5}, {280, 1},  {281, 0},  {282, 1}};
+  } bytes[] = {{0, 0}, {1, 1}, {2, 0}, {3, 0xFE}, {6, 0xFF}, {7, 16}, {8, 6}, {16, 1}, {22, 1}, {23, 7}, {24, 5},
+      {25, 3}, {26, 19}, {41, 16}, {42, 4}, {45, 1}, {269, 5}, {270, 2}, {279, 5}, {280, 1}, {281, 0}, {282, 1}};
   for (const auto& c : bytes) EXPECT_EQ(b[c.offset], c.value) << "offset " << c.offset;
   EXPECT_EQ(i32At(b, 46 + 4 * 16), 77);
   EXPECT_EQ(i32At(b, 114), 88);
@@ -146,10 +145,10 @@ TEST_F(ProfileTest, DailyCheckComparesMonthAndDayOnly) {
     bool newDay;
     const char* stored;
   } starts[] = {
-      {2026, 3, 7, true, "0307"},    // first start: no date file
-      {2026, 3, 7, false, "0307"},   // same day
-      {2026, 12, 25, true, "1225"},  // another day
-      {2027, 12, 25, false, "1225"}, // same date a year later counts as the same day
+      {2026, 3, 7, true, "0307"},     // first start: no date file
+      {2026, 3, 7, false, "0307"},    // same day
+      {2026, 12, 25, true, "1225"},   // another day
+      {2027, 12, 25, false, "1225"},  // same date a year later counts as the same day
       {2027, 1, 2, true, "0102"},
   };
   for (const auto& s : starts) {
@@ -232,52 +231,52 @@ TEST_F(ProfileTest, CorruptProfileFieldsAreBroughtIntoRange) {
       {"board out of range", {{24, {6}}}, [] { EXPECT_EQ(m_nEquipBoard, 0); }},
       {"board not owned", {{24, {2}}}, [] { EXPECT_EQ(m_nEquipBoard, 0); }},
       {"starter set unowned", {{9, {0}}, {17, {0}}},
-       [] {
-         EXPECT_EQ(m_bChessmanBuy[0], 1);
-         EXPECT_EQ(m_bBoardBuy[0], 1);
-       }},
+          [] {
+            EXPECT_EQ(m_bChessmanBuy[0], 1);
+            EXPECT_EQ(m_bBoardBuy[0], 1);
+          }},
       {"record notes", {{8, {7}}}, [] { EXPECT_EQ(m_nGiboSlot, 6); }},
       {"record notes negative", {{8, {0x80}}}, [] { EXPECT_EQ(m_nGiboSlot, 0); }},
       {"tournament state", {{25, {4}}}, [] { EXPECT_EQ(m_nTournaState, 3); }},
       {"tournament current", {{26, {21}}}, [] { EXPECT_EQ(m_nTournaCurrent, 20); }},
       {"tournament current negative", {{26, {0xFE}}}, [] { EXPECT_EQ(m_nTournaCurrent, 0); }},
       {"bracket slots", {{27, {17}}, {41, {0x90}}},
-       [] {
-         EXPECT_EQ(m_nTournaPlayer[0], 16);
-         EXPECT_EQ(m_nTournaPlayer[14], 0);
-       }},
+          [] {
+            EXPECT_EQ(m_nTournaPlayer[0], 16);
+            EXPECT_EQ(m_nTournaPlayer[14], 0);
+          }},
       {"championships", {{250, {6}}, {269, {0xFF}}},
-       [] {
-         EXPECT_EQ(m_nChampionNum[0], 5);
-         EXPECT_EQ(m_nChampionNum[19], 0);
-       }},
+          [] {
+            EXPECT_EQ(m_nChampionNum[0], 5);
+            EXPECT_EQ(m_nChampionNum[19], 0);
+          }},
       {"volumes NaN", {{271, floatBytes(nan)}, {275, floatBytes(-nan)}},
-       [] {
-         EXPECT_EQ(m_fEftVolume, 0.5f);
-         EXPECT_EQ(m_fBgmVolume, 0.5f);
-       }},
+          [] {
+            EXPECT_EQ(m_fEftVolume, 0.5f);
+            EXPECT_EQ(m_fBgmVolume, 0.5f);
+          }},
       {"volumes infinite", {{271, floatBytes(inf)}, {275, floatBytes(-inf)}},
-       [] {
-         EXPECT_EQ(m_fEftVolume, 1.0f);
-         EXPECT_EQ(m_fBgmVolume, 0.0f);
-       }},
+          [] {
+            EXPECT_EQ(m_fEftVolume, 1.0f);
+            EXPECT_EQ(m_fBgmVolume, 0.0f);
+          }},
       {"volumes outside", {{271, floatBytes(3.5f)}, {275, floatBytes(-0.25f)}},
-       [] {
-         EXPECT_EQ(m_fEftVolume, 1.0f);
-         EXPECT_EQ(m_fBgmVolume, 0.0f);
-       }},
+          [] {
+            EXPECT_EQ(m_fEftVolume, 1.0f);
+            EXPECT_EQ(m_fBgmVolume, 0.0f);
+          }},
       {"flags above one", {{0, {0x80}}, {9 + 4, {9}}, {280, {2}}},
-       [] {
-         EXPECT_EQ(m_bSnd, 1);
-         EXPECT_EQ(m_bChessmanBuy[4], 1);
-         EXPECT_EQ(m_bGoogleView1, 1);
-       }},
+          [] {
+            EXPECT_EQ(m_bSnd, 1);
+            EXPECT_EQ(m_bChessmanBuy[4], 1);
+            EXPECT_EQ(m_bGoogleView1, 1);
+          }},
       // Any language value is kept; only the lookup treats it as English.
       {"language", {{270, {0x9C}}},
-       [] {
-         EXPECT_EQ(m_nCountry, -100);
-         EXPECT_EQ(countryIndex(), 0);
-       }},
+          [] {
+            EXPECT_EQ(m_nCountry, -100);
+            EXPECT_EQ(countryIndex(), 0);
+          }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,9 +410,8 @@ namespace {
 // Every file of the player damaged at once: the start-up still completes with
 // every index in range and can save again.
 TEST_F(ProfileTest, StartUpSurvivesEveryFileDamaged) {
-  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat",
-                               "gone.dat",      "gtwo.dat",    "gthr.dat",     "gfor.dat",
-                               "gfiv.dat",      "gsix.dat"};
+  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat", "gone.dat", "gtwo.dat",
+      "gthr.dat", "gfor.dat", "gfiv.dat", "gsix.dat"};
   for (unsigned pattern = 0; pattern < 6; ++pattern) {
     SCOPED_TRACE(pattern);
     uint32_t seed = 12345 + pattern;
@@ -421,8 +419,7 @@ TEST_F(ProfileTest, StartUpSurvivesEveryFileDamaged) {
       Bytes b(700);
       for (auto& byte : b) {
         seed = seed * 1664525u + 1013904223u;
-        byte = pattern == 0 ? 0xFF : pattern == 1 ? 0x80 : pattern == 2 ? 0x7F
-                                                              : static_cast<unsigned char>(seed >> 24);
+        byte = pattern == 0 ? 0xFF : pattern == 1 ? 0x80 : pattern == 2 ? 0x7F : static_cast<unsigned char>(seed >> 24);
       }
       writeFile(f, b);
     }
@@ -457,9 +454,8 @@ namespace {
 // A save that died before its rename leaves "<file>.tmp.XXXXXX"; the next
 // start removes those of every player file, and nothing else.
 TEST_F(ProfileTest, StartUpRemovesLeftoversOfEveryPlayerFile) {
-  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat",
-                               "gone.dat",      "gtwo.dat",    "gthr.dat",     "gfor.dat",
-                               "gfiv.dat",      "gsix.dat"};
+  const char* const files[] = {"chesssave.dat", "daytime.dat", "nickname.dat", "giboinfo.dat", "gone.dat", "gtwo.dat",
+      "gthr.dat", "gfor.dat", "gfiv.dat", "gsix.dat"};
   for (const char* f : files) writeFile(std::string(f) + ".tmp.Ab12Cd", Bytes{1, 2, 3});
   writeFile("keep.tmp.Ab12Cd", Bytes{1});
   freshStart();

@@ -31,7 +31,7 @@ inline void setFakeDate(int year, int month, int day, int hour = 12, int minute 
 using Bytes = std::vector<unsigned char>;
 
 class StateTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     char tmpl[] = "/tmp/vellumor-state-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -77,8 +77,7 @@ class StateTest : public ::testing::Test {
 
   static int i32At(const Bytes& b, std::size_t off) {
     return static_cast<int>(static_cast<unsigned>(b[off]) | static_cast<unsigned>(b[off + 1]) << 8 |
-                            static_cast<unsigned>(b[off + 2]) << 16 |
-                            static_cast<unsigned>(b[off + 3]) << 24);
+                            static_cast<unsigned>(b[off + 2]) << 16 | static_cast<unsigned>(b[off + 3]) << 24);
   }
 
   std::string dir_;

@@ -25,10 +25,10 @@ std::time_t fixed_seconds() { return g_seed; }
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "vellumor-engine: %s\n", why);
   std::fprintf(stderr,
-               "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
-               "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
-               "       vellumor-engine bench [--difficulty D]\n"
-               "       vellumor-engine play [--difficulty D] [--seed S]\n");
+      "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
+      "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
+      "       vellumor-engine bench [--difficulty D]\n"
+      "       vellumor-engine play [--difficulty D] [--seed S]\n");
   return 2;
 }
 
@@ -123,7 +123,7 @@ int cmd_analyse(const Options& o) {
   use_seed(o);
   if (legal_move_count(mChess, mChess.m_nTopColor) == 0) {
     std::fprintf(stderr, "vellumor-engine: the side to move has no legal move: %s\n",
-                 mChess.is_check(mChess.m_nBottomColor) ? "checkmate" : "stalemate");
+        mChess.is_check(mChess.m_nBottomColor) ? "checkmate" : "stalemate");
     return 2;
   }
   MChess::s_nodeCount = 0;
@@ -163,7 +163,8 @@ int cmd_bench(const Options& o) {
     }
     const long long ms = static_cast<long long>(seconds * 1000.0 + 0.5);
     const long long nps = seconds > 0 ? static_cast<long long>(static_cast<double>(nodes) / seconds) : 0;
-    std::printf("bench difficulty %d nodes %llu ms %lld nps %lld\n", d, static_cast<unsigned long long>(nodes), ms, nps);
+    std::printf("bench difficulty %d nodes %llu ms %lld nps %lld\n", d, static_cast<unsigned long long>(nodes), ms,
+        nps);
     std::fflush(stdout);
     std::fprintf(stderr, "  slowest move: %s %.1f ms\n", slowestName, slowest * 1000.0);
   }
@@ -214,7 +215,9 @@ int cmd_play(const Options& o) {
     catches[side / kBlack] = mChess.m_nTopCatch;
     catches[other_colour(side) / kBlack] = mChess.m_nBottomCatch;
     std::printf("%d. %s %s%s\n", ply / 2 + 1, side == kWhite ? "white" : "black", text.c_str(),
-                mChess.m_bCheckMate ? " mate" : mChess.m_bCheck ? " check" : "");
+        mChess.m_bCheckMate ? " mate"
+        : mChess.m_bCheck   ? " check"
+                            : "");
     side = other_colour(side);
     fen = to_fen(mChess, side);
     if (mChess.m_bCheckMate) {

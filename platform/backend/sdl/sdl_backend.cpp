@@ -12,9 +12,9 @@
 #include <map>
 
 #include "platform/audio.h"
+#include "platform/backend/sdl/sdl_events.h"
 #include "platform/director.h"
 #include "platform/events.h"
-#include "platform/backend/sdl/sdl_events.h"
 #include "platform/text_field.h"
 
 namespace vp {
@@ -23,300 +23,302 @@ namespace {
 
 class WindowView : public View {
 public:
-    bool open(const std::string& title, int w, int h) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        // Without a display SDL falls back to an invisible window: the game
-        // would run with nothing on screen. Only a driver asked for by name may.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        if (driver && (!asked || !*asked) &&
-            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-            SDL_SetError("no display to show it on (--headless runs without a window)");
-            return false;
-        }
-        const ContextAttrs& a = Application::getContextAttrs();
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) return false;
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!sdl_) return false;
-        renderer_ = std::make_unique<Renderer>(sdl_);
-        return true;
+  bool open(const std::string& title, int w, int h) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to an invisible window: the game
+    // would run with nothing on screen. Only a driver asked for by name may.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      SDL_SetError("no display to show it on (--headless runs without a window)");
+      return false;
     }
-    ~WindowView() override {
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (window_) SDL_DestroyWindow(window_);
-    }
-    Renderer& renderer() override { return *renderer_; }
-    Size frameSize() const override {
-        int w = 0, h = 0;
-        if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
-        return Size(float(w), float(h));
-    }
-    // A window may take any shape: the design area keeps its own at the
-    // largest size that fits, centred, with dark bars on the other sides.
-    Rect viewport() const override {
-        const Size f = frameSize();
-        if (f.width <= 0 || f.height <= 0 || design_.width <= 0 || design_.height <= 0) return Rect(Vec2::ZERO, f);
-        const float scale = std::min(f.width / design_.width, f.height / design_.height);
-        const float w = std::min(f.width, std::round(design_.width * scale));
-        const float h = std::min(f.height, std::round(design_.height * scale));
-        return Rect(std::floor((f.width - w) / 2), std::floor((f.height - h) / 2), w, h);
-    }
-    Vec2 toDesign(float x, float y) const override {
-        // window points to frame pixels (a high-density screen has more of them)
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        const Size f = frameSize();
-        if (w <= 0 || h <= 0) return Vec2::ZERO;
-        return View::toDesign(x * f.width / float(w), y * f.height / float(h));
-    }
-    void present() override { SDL_RenderPresent(sdl_); }
-    bool isHeadless() const override { return false; }
-    bool saveScreenshot(const std::string& path) override {
-        const Size f = frameSize();
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(f.width), int(f.height), 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return false;
-        Director::getInstance()->drawScene();
-        bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, path.c_str()) == 0;
-        SDL_FreeSurface(s);
-        return ok;
-    }
-    SDL_Window* window() const { return window_; }
+    const ContextAttrs& a = Application::getContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) return false;
+    renderer_ = std::make_unique<Renderer>(sdl_);
+    return true;
+  }
+  ~WindowView() override {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+  Renderer& renderer() override { return *renderer_; }
+  Size frameSize() const override {
+    int w = 0, h = 0;
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return Size(float(w), float(h));
+  }
+  // A window may take any shape: the design area keeps its own at the
+  // largest size that fits, centred, with dark bars on the other sides.
+  Rect viewport() const override {
+    const Size f = frameSize();
+    if (f.width <= 0 || f.height <= 0 || design_.width <= 0 || design_.height <= 0) return Rect(Vec2::ZERO, f);
+    const float scale = std::min(f.width / design_.width, f.height / design_.height);
+    const float w = std::min(f.width, std::round(design_.width * scale));
+    const float h = std::min(f.height, std::round(design_.height * scale));
+    return Rect(std::floor((f.width - w) / 2), std::floor((f.height - h) / 2), w, h);
+  }
+  Vec2 toDesign(float x, float y) const override {
+    // window points to frame pixels (a high-density screen has more of them)
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Size f = frameSize();
+    if (w <= 0 || h <= 0) return Vec2::ZERO;
+    return View::toDesign(x * f.width / float(w), y * f.height / float(h));
+  }
+  void present() override { SDL_RenderPresent(sdl_); }
+  bool isHeadless() const override { return false; }
+  bool saveScreenshot(const std::string& path) override {
+    const Size f = frameSize();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(f.width), int(f.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    Director::getInstance()->drawScene();
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+  }
+  SDL_Window* window() const { return window_; }
 
 private:
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
 };
 
 class MixerAudio : public AudioBackend {
 public:
-    bool open() {
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-        Mix_AllocateChannels(16);
-        open_ = true;
-        return true;
-    }
-    ~MixerAudio() override { shutdown(); }
-    Mix_Chunk* chunk(const std::string& path) {
-        auto it = chunks_.find(path);
-        if (it != chunks_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        chunks_[path] = c;
-        return c;
-    }
-    void preloadEffect(const std::string& path) override { chunk(path); }
-    bool playMusic(const std::string& path, bool loop) override {
-        if (!open_) return false;
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        music_ = Mix_LoadMUS(path.c_str());
-        return music_ && Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
-    }
-    void stopMusic() override {
-        if (open_) Mix_HaltMusic();
-    }
-    void pauseMusic() override {
-        if (open_) Mix_PauseMusic();
-    }
-    void resumeMusic() override {
-        if (open_) Mix_ResumeMusic();
-    }
-    void setMusicVolume(float v) override {
-        if (open_) Mix_VolumeMusic(int(v * MIX_MAX_VOLUME));
-    }
-    int playEffect(const std::string& path, bool loop, float, float, float gain) override {
-        Mix_Chunk* c = open_ ? chunk(path) : nullptr;
-        if (!c) return -1;
-        const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-        if (ch >= 0) Mix_Volume(ch, int(effects_ * gain * MIX_MAX_VOLUME));
-        return ch;
-    }
-    void stopAllEffects() override {
-        if (open_) Mix_HaltChannel(-1);
-    }
-    void setEffectsVolume(float v) override { effects_ = v; }
-    void shutdown() override {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        music_ = nullptr;
-        for (auto& [p, c] : chunks_)
-            if (c) Mix_FreeChunk(c);
-        chunks_.clear();
-        Mix_CloseAudio();
-        open_ = false;
-    }
+  bool open() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    Mix_AllocateChannels(16);
+    open_ = true;
+    return true;
+  }
+  ~MixerAudio() override { shutdown(); }
+  Mix_Chunk* chunk(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    chunks_[path] = c;
+    return c;
+  }
+  void preloadEffect(const std::string& path) override { chunk(path); }
+  bool playMusic(const std::string& path, bool loop) override {
+    if (!open_) return false;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = Mix_LoadMUS(path.c_str());
+    return music_ && Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+  }
+  void stopMusic() override {
+    if (open_) Mix_HaltMusic();
+  }
+  void pauseMusic() override {
+    if (open_) Mix_PauseMusic();
+  }
+  void resumeMusic() override {
+    if (open_) Mix_ResumeMusic();
+  }
+  void setMusicVolume(float v) override {
+    if (open_) Mix_VolumeMusic(int(v * MIX_MAX_VOLUME));
+  }
+  int playEffect(const std::string& path, bool loop, float, float, float gain) override {
+    Mix_Chunk* c = open_ ? chunk(path) : nullptr;
+    if (!c) return -1;
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch >= 0) Mix_Volume(ch, int(effects_ * gain * MIX_MAX_VOLUME));
+    return ch;
+  }
+  void stopAllEffects() override {
+    if (open_) Mix_HaltChannel(-1);
+  }
+  void setEffectsVolume(float v) override { effects_ = v; }
+  void shutdown() override {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    for (auto& [p, c] : chunks_)
+      if (c) Mix_FreeChunk(c);
+    chunks_.clear();
+    Mix_CloseAudio();
+    open_ = false;
+  }
 
 private:
-    bool open_ = false;
-    Mix_Music* music_ = nullptr;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    float effects_ = 1;
+  bool open_ = false;
+  Mix_Music* music_ = nullptr;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  float effects_ = 1;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<View> createWindowView(const std::string& title, int width, int height) {
-    auto v = std::make_unique<WindowView>();
-    if (!v->open(title, width, height)) {
-        std::fprintf(stderr, "vellumor: cannot open a window: %s\n", SDL_GetError());
-        return nullptr;
-    }
-    auto audio = std::make_unique<MixerAudio>();
-    if (audio->open()) Audio::getInstance()->setBackend(std::move(audio));
-    else std::fprintf(stderr, "vellumor: no sound device: %s\n", SDL_GetError());
-    return v;
+  auto v = std::make_unique<WindowView>();
+  if (!v->open(title, width, height)) {
+    std::fprintf(stderr, "vellumor: cannot open a window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  auto audio = std::make_unique<MixerAudio>();
+  if (audio->open()) Audio::getInstance()->setBackend(std::move(audio));
+  else std::fprintf(stderr, "vellumor: no sound device: %s\n", SDL_GetError());
+  return v;
 }
 
 namespace {
 bool onDesignArea(const View& view, const Vec2& p) {
-    const Size d = view.getDesignResolutionSize();
-    return p.x >= 0 && p.y >= 0 && p.x <= d.width && p.y <= d.height;
+  const Size d = view.getDesignResolutionSize();
+  return p.x >= 0 && p.y >= 0 && p.x <= d.width && p.y <= d.height;
 }
-} // namespace
+}  // namespace
 
 void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View& view, WindowInput& st) {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    // What the player does, and a window uncovered or resized, shows in the next frame.
-    if (e.type != SDL_MOUSEMOTION || st.mouseDown) Director::getInstance()->setNeedsRedraw();
-    switch (e.type) {
+  EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+  // What the player does, and a window uncovered or resized, shows in the next frame.
+  if (e.type != SDL_MOUSEMOTION || st.mouseDown) Director::getInstance()->setNeedsRedraw();
+  switch (e.type) {
     case SDL_QUIT: Director::getInstance()->end(); break;
     case SDL_WINDOWEVENT: {
-        // Events are read after the fact: a window that is being made sends
-        // shown, hidden, shown at once. Go by the state the window is in now,
-        // not by a change that has already been undone.
-        SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
-        const bool known = w != nullptr;
-        const bool away = known && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-            if (!st.inBackground && (away || !known)) {
-                st.inBackground = true;
-                app.applicationDidEnterBackground();
-            }
-        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                   e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-            if (st.inBackground && !away) {
-                st.inBackground = false;
-                app.applicationWillEnterForeground();
-            }
+      // Events are read after the fact: a window that is being made sends
+      // shown, hidden, shown at once. Go by the state the window is in now,
+      // not by a change that has already been undone.
+      SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
+      const bool known = w != nullptr;
+      const bool away = known && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        if (!st.inBackground && (away || !known)) {
+          st.inBackground = true;
+          app.applicationDidEnterBackground();
         }
-        break;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        if (st.inBackground && !away) {
+          st.inBackground = false;
+          app.applicationWillEnterForeground();
+        }
+      }
+      break;
     }
     // A finger on a touch screen arrives here too, as SDL's mouse made from touch.
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
-            // a press on the bars around the game is no touch at all
-            const Vec2 p = view.toDesign(float(e.button.x), float(e.button.y));
-            if (!onDesignArea(view, p)) break;
-            st.mouseDown = true;
-            events->dispatchTouchBegan(1, p);
-        } else if (e.button.button == SDL_BUTTON_X1) {
-            events->dispatchKey(KeyCode::KEY_BACK, true);
-        }
-        break;
+      if (e.button.button == SDL_BUTTON_LEFT && !st.mouseDown) {
+        // a press on the bars around the game is no touch at all
+        const Vec2 p = view.toDesign(float(e.button.x), float(e.button.y));
+        if (!onDesignArea(view, p)) break;
+        st.mouseDown = true;
+        events->dispatchTouchBegan(1, p);
+      } else if (e.button.button == SDL_BUTTON_X1) {
+        events->dispatchKey(KeyCode::KEY_BACK, true);
+      }
+      break;
     case SDL_MOUSEMOTION:
-        if (st.mouseDown)
-            events->dispatchTouchMoved(1, view.toDesign(float(e.motion.x), float(e.motion.y)));
-        break;
+      if (st.mouseDown) events->dispatchTouchMoved(1, view.toDesign(float(e.motion.x), float(e.motion.y)));
+      break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && st.mouseDown) {
-            st.mouseDown = false;
-            events->dispatchTouchEnded(1, view.toDesign(float(e.button.x), float(e.button.y)));
-        } else if (e.button.button == SDL_BUTTON_X1) {
-            events->dispatchKey(KeyCode::KEY_BACK, false);
-        }
-        break;
+      if (e.button.button == SDL_BUTTON_LEFT && st.mouseDown) {
+        st.mouseDown = false;
+        events->dispatchTouchEnded(1, view.toDesign(float(e.button.x), float(e.button.y)));
+      } else if (e.button.button == SDL_BUTTON_X1) {
+        events->dispatchKey(KeyCode::KEY_BACK, false);
+      }
+      break;
     case SDL_TEXTINPUT:
-        if (TextField* f = TextField::attachedField()) f->insertText(e.text.text);
-        break;
+      if (TextField* f = TextField::attachedField()) f->insertText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        const bool down = e.type == SDL_KEYDOWN;
-        const SDL_Keycode k = e.key.keysym.sym;
-        TextField* f = TextField::attachedField();
-        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
-            if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
-        } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
-            if (down) f->insertText("\n");
-        } else if (f && k == SDLK_BACKSPACE) {
-            if (down) f->deleteBackward();
-        } else if (!e.key.repeat) {
-            KeyCode c = k == SDLK_RETURN ? KeyCode::KEY_RETURN : k == SDLK_BACKSPACE ? KeyCode::KEY_BACKSPACE
-                        : k == SDLK_SPACE ? KeyCode::KEY_SPACE : k == SDLK_LEFT ? KeyCode::KEY_LEFT_ARROW
-                        : k == SDLK_RIGHT ? KeyCode::KEY_RIGHT_ARROW : k == SDLK_UP ? KeyCode::KEY_UP_ARROW
-                        : k == SDLK_DOWN ? KeyCode::KEY_DOWN_ARROW : KeyCode::KEY_OTHER;
-            events->dispatchKey(c, down);
-        }
-        break;
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Keycode k = e.key.keysym.sym;
+      TextField* f = TextField::attachedField();
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
+      } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
+        if (down) f->insertText("\n");
+      } else if (f && k == SDLK_BACKSPACE) {
+        if (down) f->deleteBackward();
+      } else if (!e.key.repeat) {
+        KeyCode c = k == SDLK_RETURN      ? KeyCode::KEY_RETURN
+                    : k == SDLK_BACKSPACE ? KeyCode::KEY_BACKSPACE
+                    : k == SDLK_SPACE     ? KeyCode::KEY_SPACE
+                    : k == SDLK_LEFT      ? KeyCode::KEY_LEFT_ARROW
+                    : k == SDLK_RIGHT     ? KeyCode::KEY_RIGHT_ARROW
+                    : k == SDLK_UP        ? KeyCode::KEY_UP_ARROW
+                    : k == SDLK_DOWN      ? KeyCode::KEY_DOWN_ARROW
+                                          : KeyCode::KEY_OTHER;
+        events->dispatchKey(c, down);
+      }
+      break;
     }
     default: break;
-    }
-    Director::getInstance()->flushSceneChange();
+  }
+  Director::getInstance()->flushSceneChange();
 }
 
 namespace {
 std::atomic<bool> g_quitAsked{false};
-} // namespace
+}  // namespace
 
 void requestWindowQuit() {
-    g_quitAsked = true;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);  // wakes a loop asleep in the background; refused before SDL is up
+  g_quitAsked = true;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);  // wakes a loop asleep in the background; refused before SDL is up
 }
 
 int runWindowLoop(Application& app) {
-    Director* d = Director::getInstance();
-    View* view = d->getView();
-    if (!view || view->isHeadless()) return 1;
-    detail::WindowInput input;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = double(SDL_GetPerformanceFrequency());
-    double pending = 0;
-    SDL_StartTextInput();
-    while (!d->isEnding() && !g_quitAsked) {
-        SDL_Event e;
-        // While stopped (in the background) sleep until something happens.
-        bool have = d->isAnimating() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, 100);
-        while (have) {
-            detail::handleWindowEvent(e, app, *view, input);
-            have = SDL_PollEvent(&e);
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        pending += double(now - last) / freq;
-        last = now;
-        const double step = d->getAnimationInterval();
-        if (!d->isAnimating()) {
-            pending = 0;
-            d->mainLoop(0);  // scene changes and the pool still happen
-            continue;
-        }
-        if (pending >= step) {
-            pending = pending > 4 * step ? step : pending;  // after a stall, do not race to catch up
-            d->mainLoop(float(step));
-            pending -= step;
-        } else {
-            SDL_Delay(Uint32((step - pending) * 1000));
-        }
+  Director* d = Director::getInstance();
+  View* view = d->getView();
+  if (!view || view->isHeadless()) return 1;
+  detail::WindowInput input;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  double pending = 0;
+  SDL_StartTextInput();
+  while (!d->isEnding() && !g_quitAsked) {
+    SDL_Event e;
+    // While stopped (in the background) sleep until something happens.
+    bool have = d->isAnimating() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, 100);
+    while (have) {
+      detail::handleWindowEvent(e, app, *view, input);
+      have = SDL_PollEvent(&e);
     }
-    SDL_StopTextInput();
-    g_quitAsked = false;
-    return 0;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    pending += double(now - last) / freq;
+    last = now;
+    const double step = d->getAnimationInterval();
+    if (!d->isAnimating()) {
+      pending = 0;
+      d->mainLoop(0);  // scene changes and the pool still happen
+      continue;
+    }
+    if (pending >= step) {
+      pending = pending > 4 * step ? step : pending;  // after a stall, do not race to catch up
+      d->mainLoop(float(step));
+      pending -= step;
+    } else {
+      SDL_Delay(Uint32((step - pending) * 1000));
+    }
+  }
+  SDL_StopTextInput();
+  g_quitAsked = false;
+  return 0;
 }
 
-} // namespace vp
+}  // namespace vp

@@ -6,13 +6,13 @@
 namespace vp {
 class Application;
 class View;
-}
+}  // namespace vp
 
 namespace vp::detail {
 
 struct WindowInput {
-    bool inBackground = false;
-    bool mouseDown = false;
+  bool inBackground = false;
+  bool mouseDown = false;
 };
 
 // Minimise/hide enter the background and restore/show return, once each; the
@@ -20,4 +20,4 @@ struct WindowInput {
 // button are the Back key; typing goes to the field that has the keyboard.
 void handleWindowEvent(const SDL_Event& e, Application& app, const View& view, WindowInput& state);
 
-} // namespace vp::detail
+}  // namespace vp::detail
