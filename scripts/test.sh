@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs everything, builds from nothing and runs every test:
+# Installs everything, checks the C++ layout, builds from nothing and runs every test:
 # the whole suite under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer,
 # then every fuzz target for a short, bounded time (scripts/fuzz.sh SECONDS runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 jobs=$(nproc)
 for preset in asan tsan; do
   cmake --preset "$preset"
