@@ -13,7 +13,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,7 +99,11 @@ protected:
     const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
     ::dup2(out, 1);
     ::dup2(out, 2);
-    if (as == As::Nobody && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+    // Root stays root but loses the override of file modes for good (exec
+    // cannot give it back), so the game still reaches a build under a
+    // private home; where that is not allowed it becomes nobody.
+    if (as == As::Nobody && ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 &&
+        (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
       std::_Exit(120);
     if (limitFileSize) {
       std::signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes fail instead
@@ -256,7 +262,7 @@ TEST_F(KillTest, FullDiskLeavesEveryFileAsItWas) {
 TEST_F(KillTest, ReadOnlyFolderLeavesEveryFileAsItWas) {
   ASSERT_EQ(run(scriptFor(0, 6)), 0) << log();
   const std::vector<Bytes> before = snapshot();
-  // Root writes anywhere, so the game then runs as nobody.
+  // Root writes anywhere, so the game then runs without that power.
   const bool root = ::geteuid() == 0;
   ::chmod(dir_.c_str(), 0555);
   EXPECT_EQ(run(scriptFor(100, 6), root ? As::Nobody : As::Self), 0) << log();
