@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "app/host_launch.h"
 #include "bridge/host_log.h"
 #include "bridge/jni_host.h"
 #include "platform/platform.h"
 
+namespace {
+int (*g_pHostLaunch)(const std::vector<std::string>&) = nullptr;
+}  // namespace
+
+void setHostLaunch(int (*launch)(const std::vector<std::string>& args)) { g_pHostLaunch = launch; }
+
 int runGameFromHost(const std::vector<std::string>& args) {
+  if (g_pHostLaunch) return g_pHostLaunch(args);
   std::string dataDir, resDir, hostLog;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <cstdio>
 #include <initializer_list>
 #include <mutex>
@@ -18,6 +19,8 @@ constexpr const char* kHostClass = "com/Parnuvo/chess/zolt/Vellumor";
 
 JavaVM* g_pVm = nullptr;
 jclass g_hostClass = nullptr;  // global reference, or null when not found
+
+std::atomic<int> g_nMatchesBegun{0};
 
 std::mutex g_logMutex;
 std::FILE* g_pLog = nullptr;
@@ -153,3 +156,6 @@ void doMutiPlayResult(int nWin, int nLose, int nCheck, int nPawn, int nKnight, i
 }
 void doMutlPlayEnd() { callHost("doMutlPlayEnd", "()V", {}); }
 void doMultiPlayDelayEnd() { callHost("doMultiPlayDelayEnd", "()V", {}); }
+
+void noteMatchBegun() { g_nMatchesBegun.fetch_add(1, std::memory_order_relaxed); }
+int matchesBegun() { return g_nMatchesBegun.load(std::memory_order_relaxed); }

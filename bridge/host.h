@@ -36,3 +36,8 @@ void doMutiPlayResult(int nWin, int nLose, int nCheck, int nPawn, int nKnight, i
     int nEnpassant, int nCastle, int nPromote, int nStale, int nDraw, bool bAllTaken, bool bAllLost, bool bQuickWin);
 void doMutlPlayEnd();
 void doMultiPlayDelayEnd();
+
+// A new match has begun (a rebuilt one does not count). The desktop host
+// reads the count to pay its ring grant at most once per match.
+void noteMatchBegun();
+int matchesBegun();

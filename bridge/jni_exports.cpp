@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge/host.h"
 #include "bridge/host_callbacks.h"
 #include "bridge/jni_host.h"
 #include "bridge/share.h"
+#include "core/paths.h"
+#include "core/safe_file.h"
 #include "platform/director.h"
 
 namespace {
@@ -73,4 +76,54 @@ extern "C" JNIEXPORT void JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_requestQu
 extern "C" JNIEXPORT jstring JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_saveScreenshot(JNIEnv* pEnv, jclass) {
   const std::string path = saveShareScreenshot();
   return path.empty() ? nullptr : pEnv->NewStringUTF(path.c_str());
+}
+
+// The desktop host's count of new matches, for its ring grant.
+extern "C" JNIEXPORT jint JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_matchesBegun(JNIEnv*, jclass) {
+  return matchesBegun();
+}
+
+namespace {
+
+// The host keeps its own small files beside the player's, under plain names
+// of its choosing: nothing that could leave the folder.
+constexpr std::size_t kHostFileMax = 4096;
+
+std::string hostFilePath(JNIEnv* pEnv, jstring jname) {
+  if (!jname) return {};
+  const char* p = pEnv->GetStringUTFChars(jname, nullptr);
+  if (!p) return {};
+  std::string name = p;
+  pEnv->ReleaseStringUTFChars(jname, p);
+  const bool plain = !name.empty() && name.size() < 64 && name[0] != '.' &&
+                     name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-_") == std::string::npos;
+  return plain ? writableFile(name.c_str()) : std::string();
+}
+
+}  // namespace
+
+// A host file read through the game's own reader (at most 4 KiB); null
+// when it is missing, unreadable or no data folder is set yet.
+extern "C" JNIEXPORT jbyteArray JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_readDataFile(JNIEnv* pEnv, jclass,
+    jstring jname) {
+  const std::string path = hostFilePath(pEnv, jname);
+  if (path.empty()) return nullptr;
+  char buf[kHostFileMax];
+  const FileRead r = readPlayerFile(path, buf, sizeof buf);
+  if (r.state != FileState::Read) return nullptr;
+  jbyteArray a = pEnv->NewByteArray(static_cast<jsize>(r.size));
+  if (a) pEnv->SetByteArrayRegion(a, 0, static_cast<jsize>(r.size), reinterpret_cast<const jbyte*>(buf));
+  return a;
+}
+
+// Replaced whole or not at all, as the game's own files are.
+extern "C" JNIEXPORT jboolean JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_writeDataFile(JNIEnv* pEnv, jclass,
+    jstring jname, jbyteArray data) {
+  const std::string path = hostFilePath(pEnv, jname);
+  if (path.empty() || !data) return JNI_FALSE;
+  const jsize n = pEnv->GetArrayLength(data);
+  if (n < 0 || static_cast<std::size_t>(n) > kHostFileMax) return JNI_FALSE;
+  char buf[kHostFileMax];
+  pEnv->GetByteArrayRegion(data, 0, n, reinterpret_cast<jbyte*>(buf));
+  return writeFileAtomic(path, buf, static_cast<std::size_t>(n)) ? JNI_TRUE : JNI_FALSE;
 }

@@ -121,7 +121,10 @@ void ChessGame::initVar() {
 
 bool ChessGame::init() {
   if (!Layer::init()) return false;
-  if (ex_bInitGame) initVar();
+  if (ex_bInitGame) {
+    initVar();
+    noteMatchBegun();
+  }
   m_bNetError = 0;
   ex_bCall = 0;
   ex_bIsGameScene = 1;

@@ -1,5 +1,10 @@
 package com.Parnuvo.chess.zolt;
 
+import com.Parnuvo.chess.zolt.desktop.DataFiles;
+import com.Parnuvo.chess.zolt.desktop.HostSettings;
+import com.Parnuvo.chess.zolt.desktop.RingGrant;
+
+import java.util.Arrays;
 import java.util.Locale;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
@@ -30,11 +35,29 @@ public final class Vellumor {
     // path, or null when it could not be saved.
     private static native String saveScreenshot();
 
+    // The count of new matches the game has begun, and the host's own small
+    // files in the game's data folder (the game's safe reader and writer).
+    private static native int matchesBegun();
+    private static native byte[] readDataFile(String name);
+    private static native boolean writeDataFile(String name, byte[] data);
+
+    static final DataFiles FILES = new DataFiles() {
+        @Override public byte[] read(String name) { return readDataFile(name); }
+        @Override public boolean write(String name, byte[] data) { return writeDataFile(name, data); }
+    };
+
     private static boolean startupSent;
+    private static RingGrant ringGrant;
+
+    /** The test build of the library has the headless driver; players' builds load the game alone. */
+    static String libraryFor(String[] args) {
+        return Arrays.asList(args).stream().anyMatch(a -> a.equals("--script") || a.equals("--headless"))
+            ? "vellumor_driver" : "vellumor";
+    }
 
     public static void main(String[] args) {
         try {
-            System.loadLibrary("vellumor");
+            System.loadLibrary(libraryFor(args));
         } catch (UnsatisfiedLinkError e) {
             System.err.println("vellumor: cannot load the game library (" + e.getMessage() + ");"
                                + " start the game with run-host.sh from the build folder");
@@ -80,6 +103,7 @@ public final class Vellumor {
         Locale locale = Locale.getDefault();
         doneCountryCode(countryOf(locale));
         doneLanguageCode(languageOf(locale));
+        ringGrant = new RingGrant(HostSettings.load(FILES).ringsPerMatch(), 0);
     }
 
     private static void note(String what) {
@@ -98,7 +122,16 @@ public final class Vellumor {
     public static void doAdView(boolean show) { note("banner advert " + (show ? "on" : "off") + " (none on the desktop)"); }
     public static void doViewBanner() { note("banner advert shown (none on the desktop)"); }
     public static void doMiddleAdView(boolean show) { note("middle advert " + (show ? "on" : "off") + " (none on the desktop)"); }
-    public static void doFullAdView(int kind) { note("full-screen advert " + kind + " (none on the desktop)"); }
+    public static void doFullAdView(int kind) {
+        sendStartup();
+        int rings = ringGrant.due(matchesBegun());
+        if (rings > 0) {
+            note("full-screen advert " + kind + ": none on the desktop, " + rings + " rings given instead");
+            doneFreeCharge(rings);
+        } else {
+            note("full-screen advert " + kind + " (none on the desktop)");
+        }
+    }
     public static void doHome() { note("more games (none on the desktop)"); }
 
     public static void doShare() {
