@@ -31,6 +31,15 @@ const BenchPosition kBenchPositions[] = {
     {"end-minor", "8/8/8/4k3/8/2N5/1B6/4K3 w - - 0 1"},
     {"end-rook-pair", "2r3k1/5pp1/7p/8/8/7P/5PP1/2R3K1 w - - 0 1"},
     {"end-kings-pawns", "8/pp3kpp/8/8/8/8/PP3KPP/8 w - - 0 1"},
+    // Late endgames where the other side has three pieces left: the computer
+    // has made twelve captures or more, so every difficulty searches to ply
+    // 1, the easiest ones a ply further after a capture at the root.
+    {"late-queens-rook", "3r2k1/8/8/3q4/8/2B2N2/1Q3PPP/4R1K1 w - - 0 1"},
+    {"late-queen-knight", "6k1/8/2n5/3q4/8/2B2N2/1Q3PPP/4R1K1 w - - 0 1"},
+    {"late-bishop-takes", "6k1/8/5b2/3q4/4R3/2B2N2/1Q3PPP/6K1 w - - 0 1"},
+    {"late-bishop-takes-black", "6k1/1q3ppp/2b2n2/4r3/3Q4/5B2/8/6K1 b - - 0 1"},
+    {"late-pawn-takes", "6k1/8/5p2/3q4/4R3/2B2N2/1Q4PP/6K1 w - - 0 1"},
+    {"late-promotion", "4r1k1/1P6/8/3q4/8/2B2N2/1Q3PP1/6K1 w - - 0 1"},
 };
 
 const std::size_t kBenchPositionCount = sizeof kBenchPositions / sizeof kBenchPositions[0];

@@ -1,6 +1,7 @@
 #pragma once
 // The fixed set of positions the engine's benchmarks search: openings, busy
-// middlegames and endgames (where few pieces make the search reach ply 1).
+// middlegames, endgames and late endgames (where few pieces left make the
+// search reach ply 1).
 #include <cstddef>
 
 struct BenchPosition {

@@ -53,7 +53,8 @@ void BM_PlayAiBenchSet(benchmark::State& state) {
 BENCHMARK(BM_PlayAiBenchSet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The single heaviest moves: a busy middlegame at difficulty 4 and endgames
-// searched to ply 1 at difficulties 0 and 3.
+// searched to ply 1 at difficulties 0 and 3, the late ones with a capture at
+// the root searched one ply further.
 void BM_PlayAiPosition(benchmark::State& state, const char* fen, int d) {
   rnd_set_clock(&fixed_clock);
   std::uint64_t nodes = 0;
@@ -73,6 +74,10 @@ BENCHMARK_CAPTURE(BM_PlayAiPosition, middle_pins_d4,
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayAiPosition, end_queens_rook_d0, "8/8/3k4/8/2Q5/8/1q6/4K1R1 b - - 0 1", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayAiPosition, late_queens_rook_d0, "3r2k1/8/8/3q4/8/2B2N2/1Q3PPP/4R1K1 w - - 0 1", 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayAiPosition, late_bishop_takes_d0, "6k1/8/5b2/3q4/4R3/2B2N2/1Q3PPP/6K1 w - - 0 1", 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlayAiPosition, end_bare_king_d3, "8/3k4/8/8/8/8/1Q6/4K3 b - - 0 1", 3)
     ->Unit(benchmark::kMillisecond);
