@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs everything, checks the C++ layout, builds from nothing and runs every test:
-# the whole suite under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer,
-# then every fuzz target for a short, bounded time (scripts/fuzz.sh SECONDS runs them longer).
+# the whole suite in the release build players run (engine checks compiled out), again
+# under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer, then every
+# fuzz target for a short, bounded time (scripts/fuzz.sh SECONDS runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
 jobs=$(nproc)
-for preset in asan tsan; do
+for preset in release asan tsan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
 done
+ctest --preset release -j "$jobs"
 ctest --preset asan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L tsan
 scripts/fuzz.sh 20

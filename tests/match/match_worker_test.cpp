@@ -1,5 +1,7 @@
 // The computer's search on its worker thread, seen from the match: the
 // hand-over, the background menu during a search, leaving mid-search.
+#include <atomic>
+
 #include "match_fixture.h"
 
 using namespace vp;
@@ -19,7 +21,25 @@ TEST_F(MatchTest, FirstMoveRequestIsNeverLost) {
   }
 }
 
+// The strongest search, held at its start until the main thread has drawn
+// frames: a fast build finishes it before the first frame otherwise.
+std::atomic<bool> s_searchMayRun{false};
+void heldSearch(int difficulty) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!s_searchMayRun && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mChess.play_ai(difficulty);
+}
+
 TEST_F(MatchTest, FramesRunAndTheClockWaitsWhileTheComputerThinks) {
+  s_searchMayRun = false;
+  ChessGame::setSearch(heldSearch);
+  struct Release {
+    ~Release() {
+      s_searchMayRun = true;
+      ChessGame::setSearch(nullptr);
+    }
+  } release;
   m_nPracticeDiff = 4;
   ChessGame* g = start();
   move("e2", "e4");
@@ -30,7 +50,7 @@ TEST_F(MatchTest, FramesRunAndTheClockWaitsWhileTheComputerThinks) {
   while (ChessGame::computerThinking()) {
     const bool busy = ChessGame::workerBusy();
     driver_->frame();
-    if (busy) ++framesWhileBusy;
+    if (busy && ++framesWhileBusy == 3) s_searchMayRun = true;
     if (ChessGame::computerThinking()) {
       EXPECT_EQ(g->m_pGameTimeLabel->getString(), mainTime);
     }
