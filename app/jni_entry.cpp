@@ -18,6 +18,8 @@ int (*g_pHostLaunch)(const std::vector<std::string>&) = nullptr;
 
 void setHostLaunch(int (*launch)(const std::vector<std::string>& args)) { g_pHostLaunch = launch; }
 
+namespace {
+
 int runGameFromHost(const std::vector<std::string>& args) {
   if (g_pHostLaunch) return g_pHostLaunch(args);
   std::string dataDir, resDir, hostLog;
@@ -58,3 +60,8 @@ int runGameFromHost(const std::vector<std::string>& args) {
   setHostLog("");
   return status;
 }
+
+// Before the host can call in: the library's objects start as it loads.
+[[maybe_unused]] const bool kRegistered = (registerHostGameMain(&runGameFromHost), true);
+
+}  // namespace

@@ -2,6 +2,7 @@
 // entry point of the desktop host.
 #include <jni.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 
 namespace {
 
+HostGameMain g_gameMain = nullptr;
+
 // Reads at most kHostMessageSize bytes; a null array is an empty message.
 std::size_t readMessage(JNIEnv* pEnv, jbyteArray msg, jbyte (&buf)[kHostMessageSize]) {
   if (!msg) return 0;
@@ -27,6 +30,8 @@ std::size_t readMessage(JNIEnv* pEnv, jbyteArray msg, jbyte (&buf)[kHostMessageS
 }
 
 }  // namespace
+
+void registerHostGameMain(HostGameMain main) { g_gameMain = main; }
 
 #define HOST_EXPORT(name) extern "C" JNIEXPORT void JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_##name
 
@@ -63,7 +68,11 @@ extern "C" JNIEXPORT jint JNICALL Java_com_Parnuvo_chess_zolt_Vellumor_runGame(J
     }
     pEnv->DeleteLocalRef(s);
   }
-  return runGameFromHost(args);
+  if (!g_gameMain) {
+    std::fprintf(stderr, "vellumor: this library holds no game to run\n");
+    return 1;
+  }
+  return g_gameMain(args);
 }
 
 // The desktop host's shutdown: the loop stops and runGame returns, so the

@@ -8,5 +8,7 @@ bool hostVmPresent();
 
 // The game's desktop main loop, run by the host's native entry point on the
 // thread that loaded the library; returns when the game ends. args are the
-// host program's command-line arguments. Defined by the application.
-int runGameFromHost(const std::vector<std::string>& args);
+// host program's command-line arguments. The application registers it while
+// the library loads, so the bridge names nothing above it.
+using HostGameMain = int (*)(const std::vector<std::string>& args);
+void registerHostGameMain(HostGameMain main);
