@@ -7,6 +7,13 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/events.h"
@@ -300,19 +307,73 @@ std::string Driver::run(const driver::ScriptLine& l) {
   return "";
 }
 
+namespace {
+// The whole text of a script file, or false with the reason in `why`. Only a
+// regular file of a bounded size is read: a FIFO would block, a device
+// never end, a folder read as nothing.
+bool readScriptFile(const std::string& file, std::string& text, std::string& why) {
+  // Non-blocking, so that a FIFO without a writer opens at once and is refused.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = "cannot read script " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    why = "cannot read script " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = file + ": is a folder, not a script";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = file + ": not a regular file";
+    return false;
+  }
+  const std::string tooLong = file + ": longer than the " + std::to_string(driver::kMaxScriptBytes) +
+                              " bytes a script may have";
+  if (st.st_size > static_cast<off_t>(driver::kMaxScriptBytes)) {
+    why = tooLong;
+    return false;
+  }
+  // The file may grow while it is read: one byte past the limit says so.
+  text.assign(driver::kMaxScriptBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read script " + file + ": " + std::strerror(errno);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > driver::kMaxScriptBytes) {
+    why = tooLong;
+    return false;
+  }
+  text.resize(got);
+  return true;
+}
+}  // namespace
+
 int Driver::runScript(const std::string& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read script " + file;
+  std::string text, why;
+  if (!readScriptFile(file, text, why)) {
+    if (error) *error = why;
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   quit_ = false;
   // Read whole before anything runs: a mistyped line stops the script
   // before it has played half a game.
   std::vector<driver::ScriptLine> lines;
-  std::string msg = driver::readScript(text.str(), &lines);
+  std::string msg = driver::readScript(text, &lines);
   if (!msg.empty()) {
     if (error) *error = file + ": " + msg;
     return 2;

@@ -37,6 +37,7 @@ std::string stripComment(const std::string& line) {
 namespace driver {
 std::string readScriptLine(const std::string& raw, ScriptLine* out) {
   *out = ScriptLine();
+  if (raw.size() > kMaxLineLength) return "longer than " + std::to_string(kMaxLineLength) + " characters";
   std::string line = stripComment(raw);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const auto t = tokens(line);
@@ -86,7 +87,14 @@ std::string readScriptLine(const std::string& raw, ScriptLine* out) {
 
 std::string readScript(const std::string& text, std::vector<ScriptLine>* out) {
   out->clear();
-  std::vector<std::size_t> open;  // repeats waiting for their end
+  // Repeats waiting for their end, each with the steps one pass of its body
+  // takes so far; steps[0] is the script's own level.
+  std::vector<std::size_t> open;
+  std::vector<long> steps{0};
+  auto tooMany = [](int number) {
+    return "line " + std::to_string(number) + ": the script would run more than " + std::to_string(kMaxScriptSteps) +
+           " commands, its repeats counted";
+  };
   std::size_t start = 0;
   for (int number = 1; start <= text.size(); ++number) {
     std::size_t end = text.find('\n', start);
@@ -95,12 +103,23 @@ std::string readScript(const std::string& text, std::vector<ScriptLine>* out) {
     if (std::string msg = readScriptLine(text.substr(start, end - start), &line); !msg.empty())
       return "line " + std::to_string(number) + ": " + msg;
     line.number = number;
-    if (line.name == "repeat") open.push_back(out->size());
-    if (line.name == "end") {
+    if (line.name == "repeat") {
+      open.push_back(out->size());
+      steps.push_back(0);
+    } else if (line.name == "end") {
       if (open.empty()) return "line " + std::to_string(number) + ": end without a repeat";
       line.match = open.back();
+      const ScriptLine& repeat = (*out)[open.back()];
+      // The repeat line once, then its body and its end on every pass.
+      const long pass = steps.back() + 1;
+      steps.pop_back();
+      const long room = kMaxScriptSteps - steps.back() - 1;
+      if (room < 0 || repeat.count > room / pass) return tooMany(repeat.number);
+      steps.back() += 1 + repeat.count * pass;
       (*out)[open.back()].match = out->size();
       open.pop_back();
+    } else if (!line.name.empty() && ++steps.back() > kMaxScriptSteps) {
+      return tooMany(number);
     }
     if (!line.name.empty()) out->push_back(std::move(line));
     start = end + 1;

@@ -1,6 +1,8 @@
 // The script language's blocks, and writes that fail.
 #include "fixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -94,5 +96,54 @@ TEST_F(PlatformTest, ADumpOrScreenshotThatCannotBeWrittenFailsTheScript) {
   std::string err;
   EXPECT_EQ(driver->runScript(writeScript(dir, "scene Empty\nscreenshot " + shot + "\n"), &err), 0) << err;
   EXPECT_GT(std::filesystem::file_size(shot), 50u);
+  driver::clearHooks();
+}
+
+// What a script may cost is bounded before anything runs: only a regular file
+// of bounded size, bounded lines, and repeats that end in reasonable time.
+TEST_F(PlatformTest, ScriptsThatCannotEndOrAreNoScriptsAreRefused) {
+  Calls calls;
+  calls.install();
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // nobody will ever write to it
+  const auto bigFile = dir / "big.txt";
+  {
+    std::ofstream big(bigFile, std::ios::binary);
+    const std::string comment(63, '#');
+    for (std::size_t n = 0; n <= driver::kMaxScriptBytes; n += 64) big << comment << '\n';
+  }
+  const std::string nested3 = "repeat 10000\nrepeat 10000\nrepeat 10000\nsay a\nend\nend\nend\n";
+  const struct {
+    const char* what;
+    std::string path;  // a file as it is, or
+    std::string text;  // the text of a script written for the case
+    const char* says;
+  } cases[] = {
+      {"folder", dir.string(), "", "is a folder, not a script"},
+      {"FIFO without a writer", fifo, "", "not a regular file"},
+      {"endless device", "/dev/zero", "", "not a regular file"},
+      {"missing file", (dir / "none").string(), "", "cannot read script"},
+      {"too big", bigFile.string(), "", "bytes a script may have"},
+      {"long key", "", "say a\nkey " + std::string(5000, 'x') + "\n", "line 2: longer than 4096 characters"},
+      {"long comment", "", "# " + std::string(5000, '-') + "\nsay a\n", "line 1: longer than 4096 characters"},
+      {"three nested repeats", "", nested3, "line 2: the script would run more than 1000000 commands"},
+      {"empty nested repeats", "", "say a\nrepeat 100000\nrepeat 100000\nrepeat 100000\nend\nend\nend\n",
+          "line 3: the script would run more than"},
+      {"just over", "", "repeat 100000\nrepeat 8\nend\nend\n", "line 1: the script would run more than"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = c.path.empty() ? writeScript(dir, c.text) : c.path;
+    std::string err;
+    EXPECT_EQ(driver->runScript(path, &err), 2) << c.what;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.what << " -> " << err;
+  }
+  EXPECT_EQ(calls.seen, "");
+
+  // Just inside the bounds a script still runs, to its end.
+  const std::string widest = "say " + std::string(driver::kMaxLineLength - 4, 'w');
+  std::string err;
+  EXPECT_EQ(driver->runScript(writeScript(dir, widest + "\nrepeat 100000\nrepeat 7\nend\nend\nsay z\n"), &err), 0)
+      << err;
+  EXPECT_EQ(calls.seen, std::string(driver::kMaxLineLength - 4, 'w') + "z");
   driver::clearHooks();
 }
