@@ -90,7 +90,8 @@ public:
   void itemUndoCallback(vp::Ref* sender);
   void itemResetCallback(vp::Ref* sender);
   void itemTimeCallback(vp::Ref* sender);
-  // kind 1: too early; 0: not enough rings.
+  // The refusal of an item, by kind.
+  enum NotKind { kNotNoRings = 0, kNotTooEarly = 1, kNotNoClock = 2 };
   void setNotPopup(int kind);
   void notPopupXCallback(vp::Ref* sender);
 

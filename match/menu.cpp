@@ -27,6 +27,7 @@ Texts kPrice = {"-%d Ring", "-%d 링", "-%d リング"};
 Texts kTooEarly = {"Must be at least 2 turns.", "2수 이상 진행하세요.", "2数以上進行してください。"};
 Texts kNoRings = {"Out of the ring.\nAfter getting the ring use.", "링이 부족합니다.\n구매후 이용하세요.",
     " リングが不足しています。 "};
+Texts kNoClock = {"No clock runs in VS mode.", "VS 모드에는 시계가 없습니다.", "VSモードには時計がありません。"};
 
 MenuItemSprite* closeButton(const std::function<void(Ref*)>& cb) {
   return MenuItemSprite::createFromRects("game/popx.png", Rect(0, 0, 82, 81), Rect(82, 0, 82, 81), cb);
@@ -228,12 +229,12 @@ void ChessGame::itemResetCallback(Ref*) {
 bool ChessGame::payForBoardItem(bool allowed) {
   if (!allowed) {
     m_bStopClock = 1;
-    setNotPopup(1);
+    setNotPopup(kNotTooEarly);
     return false;
   }
   if (m_nRing < kItemPrice) {
     m_bStopClock = 1;
-    setNotPopup(0);
+    setNotPopup(kNotNoRings);
     return false;
   }
   m_nRing -= kItemPrice;
@@ -244,10 +245,12 @@ bool ChessGame::payForBoardItem(bool allowed) {
 
 void ChessGame::itemTimeCallback(Ref*) {
   playEffect("snd/select.ogg");
-  if (m_nRing < kItemPrice) {
+  // Two people at one board play without a clock: there is no time to sell.
+  const int refusal = matchMode() == kModeVs ? kNotNoClock : (m_nRing < kItemPrice ? kNotNoRings : -1);
+  if (refusal >= 0) {
     removeItemPopup();
     m_bStopClock = 1;
-    setNotPopup(0);
+    setNotPopup(refusal);
     return;
   }
   m_nRing -= kItemPrice;
@@ -263,7 +266,8 @@ void ChessGame::setNotPopup(int kind) {
   popup->setPosition(cx(), cy());
   addChild(popup, kPopupZ, kTagRefusal);
   const Size s = popup->getContentSize();
-  Label* label = Label::createWithSystemFont(text(kind == 1 ? kTooEarly : kNoRings), "Arial", 24);
+  Label* label = Label::createWithSystemFont(
+      text(kind == kNotTooEarly ? kTooEarly : (kind == kNotNoClock ? kNoClock : kNoRings)), "Arial", 24);
   label->setTextColor(Color4B::BLACK);
   label->setAlignment(TextHAlignment::CENTER);
   label->setPosition(s.width / 2, s.height / 2);

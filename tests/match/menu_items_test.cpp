@@ -348,7 +348,7 @@ TEST_F(MenuTest, RestartInATournamentWhereTheComputerPlaysWhiteLetsItMoveFirstAg
   EXPECT_EQ(m_nTournaState, 1);
 }
 
-TEST_F(MenuTest, ExtraTimeAddsThreeMinutesAndInVsModeChangesNothingVisible) {
+TEST_F(MenuTest, ExtraTimeAddsThreeMinutesAndInVsModeIsRefusedWithoutCharge) {
   m_nRing = 2000;
   ChessGame* g = start();
   driver_->wait(1.5);
@@ -366,12 +366,26 @@ TEST_F(MenuTest, ExtraTimeAddsThreeMinutesAndInVsModeChangesNothingVisible) {
   m_nSelectedMenu = 2;
   g = start();
   const std::string mainTime = g->m_pGameTimeLabel->getString(), seconds = g->m_pSecondLabel->getString();
+  const int mainSeconds = m_nGameTime;
   tapItems();
   tapInPopup(g->getChildByTag(kTagItems), kTime[0], kTime[1]);
-  EXPECT_EQ(m_nRing, 0);
+  // No clock runs there: the refusal popup, and the rings stay.
+  EXPECT_EQ(g->getChildByTag(kTagItems), nullptr);
+  Node* refusal = g->getChildByTag(kTagRefusal);
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(labelIn(refusal), "No clock runs in VS mode.");
+  EXPECT_TRUE(g->m_bPopup);
+  EXPECT_EQ(m_nRing, 1000);
+  EXPECT_EQ(savedRings(), 1000);
+  EXPECT_EQ(m_nGameTime, mainSeconds);
+  tapInPopup(refusal, kRefusalClose[0], kRefusalClose[1]);
+  EXPECT_EQ(g->getChildByTag(kTagRefusal), nullptr);
+  EXPECT_FALSE(g->m_bPopup);
   driver_->wait(2.0);
   EXPECT_EQ(g->m_pGameTimeLabel->getString(), mainTime);
   EXPECT_EQ(g->m_pSecondLabel->getString(), seconds);
+  play("e2e4");
+  EXPECT_EQ(R_GN, 1);
 }
 
 TEST_F(MenuTest, RunningOutOfTimeWithTheItemsOpenClosesThem) {
