@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless libmqtt-client-java mosquitto
   python3 python3-pil
   fonts-dejavu-core fonts-liberation fonts-droid-fallback fonts-noto-cjk
   sox libsox-fmt-base vorbis-tools

@@ -126,6 +126,17 @@ PROBE(jint, pauseNotices)(JNIEnv*, jclass) {
   return static_cast<jint>(std::count(posted.begin(), posted.end(), "gameinmenu"));
 }
 
+// The game's side of one message: work handed to the game's thread first,
+// then the mailbox taken as the scenes take it; null when none is waiting.
+PROBE(jbyteArray, takeMessage)(JNIEnv* pEnv, jclass) {
+  runHandedOverWork();
+  if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) return nullptr;
+  m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
+  jbyteArray a = pEnv->NewByteArray(13);
+  if (a) pEnv->SetByteArrayRegion(a, 0, 13, reinterpret_cast<const jbyte*>(ex_cGooMsg));
+  return a;
+}
+
 PROBE(jint, taken)(JNIEnv*, jclass) { return g_taken.load(std::memory_order_acquire); }
 
 // The consumer as the game's timers are written: flag first (acquire), clear

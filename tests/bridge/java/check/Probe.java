@@ -8,11 +8,22 @@ import java.util.List;
 final class Probe {
     private Probe() {}
 
+    private static File dir;
+
+    /** A file of the data folder as text; "" when it cannot be read. */
+    static String dataFile(String name) {
+        try {
+            return new String(Files.readAllBytes(new File(dir, name).toPath()), java.nio.charset.StandardCharsets.UTF_8);
+        } catch (IOException e) {
+            return "";
+        }
+    }
+
     /** Loads the libraries and starts from defaults in a fresh data folder, removed at exit. */
     static void start() throws IOException {
         System.loadLibrary("vellumor");
         System.loadLibrary("vellumor_bridge_probe");
-        File dir = Files.createTempDirectory("vellumor-jvm").toFile();
+        dir = Files.createTempDirectory("vellumor-jvm").toFile();
         Runtime.getRuntime().addShutdownHook(new Thread(() -> {
             File[] files = dir.listFiles();
             if (files != null) for (File f : files) f.delete();
@@ -33,6 +44,17 @@ final class Probe {
     /** Polls the mailbox like the game's timers until count messages were taken; returns the bad ones. */
     static native int pollMessages(int count);
     static native int taken();
+    /** Runs the work handed to the game's thread, then takes the waiting message as the game does; null when none. */
+    static native byte[] takeMessage();
+
+    /** The next message the game takes within the time given; null when none came. */
+    static byte[] awaitMessage(long ms) throws InterruptedException {
+        for (long end = System.currentTimeMillis() + ms; System.currentTimeMillis() < end; Thread.sleep(10)) {
+            byte[] m = takeMessage();
+            if (m != null) return m;
+        }
+        return takeMessage();
+    }
 
     /** Makes one host call by name (fixed arguments); returns 1 if it left an exception pending. */
     static native int call(String name);

@@ -3,6 +3,12 @@ package com.Parnuvo.chess.zolt;
 import com.Parnuvo.chess.zolt.desktop.DataFiles;
 import com.Parnuvo.chess.zolt.desktop.HostSettings;
 import com.Parnuvo.chess.zolt.desktop.RingGrant;
+import com.Parnuvo.chess.zolt.desktop.Tallies;
+import com.Parnuvo.chess.zolt.online.BrokerAddress;
+import com.Parnuvo.chess.zolt.online.OnlineService;
+import com.Parnuvo.chess.zolt.online.PrivateBroker;
+
+import java.io.IOException;
 
 import java.util.Arrays;
 import java.util.Locale;
@@ -48,6 +54,18 @@ public final class Vellumor {
 
     private static boolean startupSent;
     private static RingGrant ringGrant;
+    private static Tallies tallies;
+
+    // The multiplayer service, and the broker this host started when none
+    // answered at the default address (stopped when the host ends).
+    private static final OnlineService ONLINE = new OnlineService(new OnlineService.Events() {
+        @Override public void message(byte[] m) { doneGooPlayMessage(m); }
+        @Override public void signedIn() {
+            Tallies t = tallies;
+            if (t != null) doneGooPlayWinLose(t.wins(), t.losses());
+        }
+    }, "host");
+    private static PrivateBroker privateBroker;
 
     /** The test build of the library has the headless driver; players' builds load the game alone. */
     static String libraryFor(String[] args) {
@@ -74,6 +92,7 @@ public final class Vellumor {
             } catch (InterruptedException e) {
                 Thread.currentThread().interrupt();
             }
+            stopPrivateBroker();
         }, "vellumor-shutdown"));
         int status = runGame(args);
         ended.countDown();
@@ -104,6 +123,45 @@ public final class Vellumor {
         doneCountryCode(countryOf(locale));
         doneLanguageCode(languageOf(locale));
         ringGrant = new RingGrant(HostSettings.load(FILES).ringsPerMatch(), 0);
+        tallies = Tallies.load(FILES);
+    }
+
+    private static synchronized void stopPrivateBroker() {
+        if (privateBroker != null) privateBroker.close();
+        privateBroker = null;
+    }
+
+    // Finds the broker (starting the private one when nothing answers at the
+    // default address) off the game's thread, then signs in.
+    private static void signIn() {
+        final BrokerAddress where;
+        try {
+            where = BrokerAddress.parse(System.getenv("VELLUMOR_BROKER"));
+        } catch (IllegalArgumentException e) {
+            System.err.println("[host] online play: VELLUMOR_BROKER: " + e.getMessage());
+            message('g', 0);
+            return;
+        }
+        Thread t = new Thread(() -> {
+            if (where.isDefault) {
+                synchronized (Vellumor.class) {
+                    if ((privateBroker == null || !privateBroker.alive()) && !PrivateBroker.answers(where.port)) {
+                        try {
+                            privateBroker = PrivateBroker.start(where.port, null);
+                            System.err.println("[host] started a private broker on " + where);
+                        } catch (IOException e) {
+                            // Another game on this machine may have started one first.
+                            if (!PrivateBroker.answers(where.port))
+                                System.err.println("[host] online play: no broker at " + where + " and none could be"
+                                                   + " started: " + e.getMessage());
+                        }
+                    }
+                }
+            }
+            ONLINE.signIn(where);
+        }, "vellumor-sign-in");
+        t.setDaemon(true);
+        t.start();
     }
 
     private static void note(String what) {
@@ -141,36 +199,50 @@ public final class Vellumor {
         else System.err.println("[host] the screenshot could not be saved");
     }
 
-    // Online services: signing in always succeeds at once.
+    // Online services: an MQTT broker is the whole service.
     public static void doGooPlayLogIn() {
-        note("signed in");
-        message('g', 1);
+        note("signing in");
+        signIn();
     }
     public static void doGooPlayLogOut() {
-        note("signed out");
-        message('g', 0);
+        note("signing out");
+        ONLINE.signOut();
     }
     public static void doLeaderboards() { note("leaderboards (none on the desktop)"); }
     public static void doAchievement() { note("achievements (none on the desktop)"); }
     public static void doSelectPlayers() { note("invite players (none on the desktop)"); }
     public static void doInvitationInbox() { note("invitations (none on the desktop)"); }
     public static void doMultiPlayRoomEnter() {
-        // No online service yet: the room closes at once.
-        note("online match: no opponent on the desktop");
-        message('b');
+        note("quick match: looking for an opponent");
+        ONLINE.enterQuickMatch();
     }
-    public static void doBroadCastStart() { note("online match started"); }
+    public static void doBroadCastStart() {
+        note("online match: ready");
+        ONLINE.ready();
+    }
     public static void doPieceMove(int fromX, int fromY, int toX, int toY) {
-        note("move " + fromX + "," + fromY + " -> " + toX + "," + toY);
+        ONLINE.move(fromX, fromY, toX, toY);
     }
-    public static void doPromotion(int kind) { note("promotion " + kind); }
-    public static void doReMutlPlayStart() { note("rematch requested"); }
+    public static void doPromotion(int kind) { ONLINE.promotion(kind); }
+    public static void doReMutlPlayStart() {
+        note("rematch requested");
+        ONLINE.ready();
+    }
     public static void doMutiPlayResult(int win, int lose, int check, int pawn, int knight, int bishop,
                                         int rook, int queen, int enpassant, int castle, int promote,
                                         int stale, int draw, boolean allTaken, boolean allLost,
                                         boolean quickWin) {
+        sendStartup();
         note("game report: " + win + " won, " + lose + " lost");
+        tallies.report(win, lose);
+        doneGooPlayWinLose(tallies.wins(), tallies.losses());
     }
-    public static void doMutlPlayEnd() { note("online match left"); }
-    public static void doMultiPlayDelayEnd() { note("online match: the game went to the background"); }
+    public static void doMutlPlayEnd() {
+        note("online match left");
+        ONLINE.leave();
+    }
+    public static void doMultiPlayDelayEnd() {
+        note("online match: the game went to the background");
+        ONLINE.leave();
+    }
 }
