@@ -31,15 +31,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
   markGameThread();
   // The player's folder: made when missing; when it cannot be made the
   // game runs on its defaults and saves nothing. A second game on the same
-  // folder does not start at all.
+  // folder, or any game on a folder that is not the player's own, does not
+  // start at all.
   vp::FileUtils* files = vp::FileUtils::getInstance();
   const std::string wanted = dataDir_.empty() ? vp::FileUtils::defaultWritablePath() : dataDir_;
   dataDir_ = files->setWritablePath(wanted) ? files->getWritablePath() : "";
   if (dataDir_.empty())
     std::fprintf(stderr, "vellumor: cannot use the folder %s; nothing will be saved\n", wanted.c_str());
   setWritablePath(dataDir_);
-  if (lockWritableFolder() == FolderLock::Busy) {
-    std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n", dataDir_.c_str());
+  const FolderLock lock = lockWritableFolder();
+  if (lock == FolderLock::Busy || lock == FolderLock::Refused) {
+    if (lock == FolderLock::Busy)
+      std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n", dataDir_.c_str());
+    else std::fprintf(stderr, "vellumor: %s\n", folderRefusal().c_str());
     setWritablePath("");
     folderBusy_ = true;
     return false;

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,11 +19,38 @@ namespace {
 SaveStepHook g_hook = nullptr;
 constexpr char kTempMark[] = ".tmp.";
 constexpr std::size_t kTempRandom = 6;
+constexpr int kMaxLinks = 40;
 
 std::mutex g_heldMutex;
 std::set<std::string> g_held;
 
 bool stepAllowed(const std::string& path, SaveStep step) { return !g_hook || g_hook(path, step); }
+
+class Fd {
+public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = std::exchange(o.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+private:
+  int fd_;
+};
 
 bool writeAll(int fd, const unsigned char* p, std::size_t n) {
   while (n > 0) {
@@ -42,29 +69,101 @@ std::string folderOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
-
-void syncFolderOf(const std::string& path) {
-  int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename itself already happened
-  ::close(fd);
+std::string nameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a chain of symbolic links ends at (which may not exist yet), or
-// "" for a loop. Replacing that file keeps the links pointing at it.
-std::string followLinks(const std::string& path) {
-  std::string p = path;
-  for (int hops = 0; hops < 40; ++hops) {
+// Links are followed only when the player made them; the system's own
+// (root's) are trusted as every program trusts them.
+bool linkTrusted(const struct stat& st) { return st.st_uid == ::geteuid() || st.st_uid == 0; }
+
+// Where a player file really is: an open folder and a name in it that is
+// not a link. Every link on the way is resolved through descriptors, so
+// nothing can be swapped between a check and its use.
+struct Place {
+  Fd dir;
+  std::string name;
+  bool viaLink = false;
+};
+enum class Walk { Found, Missing, Refused };  // Missing: a folder on the way is not there
+
+Walk refuse(std::string* why, const char* reason) {
+  *why = reason ? reason : std::strerror(errno);
+  return Walk::Refused;
+}
+
+Walk walk(int from, const std::string& rel, Place* out, int* links, std::string* why);
+
+// The link whose descriptor is `fd`, found in folder `in`: checked, read and
+// walked to the entry it ends at.
+Walk followLink(int in, int fd, const struct stat& st, Place* out, int* links, std::string* why) {
+  if (++*links > kMaxLinks) return refuse(why, "a loop of links");
+  if (!linkTrusted(st)) return refuse(why, "a link another user made");
+  char buf[4096];
+  const ssize_t n = ::readlinkat(fd, "", buf, sizeof buf);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return refuse(why, "a link that cannot be read");
+  out->viaLink = true;
+  return walk(in, std::string(buf, static_cast<std::size_t>(n)), out, links, why);
+}
+
+// Walks `rel` (absolute, or relative to folder `from`) to its last entry.
+Walk walk(int from, const std::string& rel, Place* out, int* links, std::string* why) {
+  if (rel.empty()) return refuse(why, "a folder");
+  Fd cur(rel[0] == '/' ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                       : ::openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!cur.ok()) return refuse(why, nullptr);
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t slash = rel.find('/', at);
+    const bool last = slash == std::string::npos;
+    const std::string part = rel.substr(at, last ? std::string::npos : slash - at);
+    at = last ? rel.size() : slash + 1;
+    if (last && (part.empty() || part == "." || part == "..")) return refuse(why, "a folder");
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = Fd(::openat(cur.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!cur.ok()) return refuse(why, nullptr);
+      continue;
+    }
+    Fd fd(::openat(cur.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return {};
-    std::string target(buf, static_cast<std::size_t>(n));
-    if (target[0] != '/') target = folderOf(p) + target;
-    p = std::move(target);
+    if (!fd.ok() && errno == ENOENT) {
+      out->dir = std::move(cur);
+      out->name = part;
+      return last ? Walk::Found : Walk::Missing;  // Found: a new file of that name
+    }
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0) return refuse(why, nullptr);
+    if (S_ISLNK(st.st_mode)) {
+      Place next;
+      const Walk w = followLink(cur.get(), fd.get(), st, &next, links, why);
+      out->viaLink = true;
+      if (last || w != Walk::Found) {
+        out->dir = std::move(next.dir);
+        out->name = std::move(next.name);
+        return w;
+      }
+      cur = Fd(::openat(next.dir.get(), next.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!cur.ok()) return errno == ENOENT ? Walk::Missing : refuse(why, nullptr);
+      continue;
+    }
+    if (last) {
+      out->dir = std::move(cur);
+      out->name = part;
+      return Walk::Found;
+    }
+    if (!S_ISDIR(st.st_mode)) return refuse(why, "a file where a folder should be");
+    cur = std::move(fd);
   }
-  return {};
+}
+
+Walk locate(const std::string& path, Place* out, std::string* why) {
+  // The player's folder itself is taken as named: the game refuses to start
+  // on one that is not the player's own.
+  Fd dir(::open(folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok()) return errno == ENOENT ? Walk::Missing : refuse(why, nullptr);
+  int links = 0;
+  return walk(dir.get(), nameOf(path), out, &links, why);
 }
 
 // Not the game's random numbers: taking from those would change what the
@@ -86,29 +185,7 @@ std::string tempName(const std::string& target) {
   return name;
 }
 
-// A new temporary file with the permissions the replaced file should keep.
-int createTemp(const std::string& target, std::string* tmp) {
-  struct stat st {};
-  const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *tmp = tempName(target);
-    // 0666 lets the umask (and a default ACL) decide for a new file.
-    int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    if (replacing && ::fchmod(fd, st.st_mode & 07777) != 0) {
-      ::close(fd);
-      ::unlink(tmp->c_str());
-      return -1;
-    }
-    return fd;
-  }
-  return -1;
-}
-
-void hold(const std::string& path, const char* why) {
+void hold(const std::string& path, const std::string& why) {
   bool first;
   {
     std::lock_guard<std::mutex> lock(g_heldMutex);
@@ -116,7 +193,93 @@ void hold(const std::string& path, const char* why) {
   }
   if (first)
     std::fprintf(stderr, "vellumor: cannot read %s (%s); playing on defaults, and it will not be saved over\n",
-        path.c_str(), why);
+        path.c_str(), why.c_str());
+}
+
+// Why the entry `name` in `dir` may not be read or replaced, or "" when it
+// may: only a regular file is, and one reached through a link must be the
+// player's. `st` gets what is there; st_mode 0 when nothing is.
+std::string refusalOf(int dir, const std::string& name, bool viaLink, struct stat* st) {
+  *st = {};
+  if (::fstatat(dir, name.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0) {
+    *st = {};
+    return errno == ENOENT ? "" : std::strerror(errno);
+  }
+  if (S_ISDIR(st->st_mode)) return "a folder";
+  if (!S_ISREG(st->st_mode)) return "not a regular file";
+  if (viaLink && st->st_uid != ::geteuid()) return "a link to another user's file";
+  return "";
+}
+
+FileRead readAt(const Place& at, const std::string& key, void* buf, std::size_t max) {
+  // Non-blocking open so that a FIFO in the file's place cannot hang start-up.
+  Fd fd(::openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.ok()) {
+    if (errno == ENOENT) return {FileState::Missing, 0};
+    hold(key, errno == ELOOP ? "a link in its place" : std::strerror(errno));
+    return {FileState::Unreadable, 0};
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    hold(key, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+    return {FileState::Unreadable, 0};
+  }
+  if (at.viaLink && st.st_uid != ::geteuid()) {
+    hold(key, "a link to another user's file");
+    return {FileState::Unreadable, 0};
+  }
+  auto* p = static_cast<unsigned char*>(buf);
+  std::size_t got = 0;
+  while (got < max) {
+    ssize_t r = ::read(fd.get(), p + got, max - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      hold(key, std::strerror(errno));
+      return {FileState::Unreadable, 0};
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return {FileState::Read, static_cast<long>(got)};
+}
+
+void syncFolder(int dir) {
+  Fd fd(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.ok()) ::fsync(fd.get());  // best effort: the rename itself already happened
+}
+
+bool replaceAt(const Place& at, const std::string& key, const void* data, std::size_t size) {
+  struct stat st {};
+  const std::string refusal = refusalOf(at.dir.get(), at.name, at.viaLink, &st);
+  if (!refusal.empty()) {
+    hold(key, refusal);
+    return false;
+  }
+  const bool replacing = st.st_mode != 0;
+  std::string tmp;
+  Fd fd;
+  for (int attempt = 0; attempt < 100 && !fd.ok(); ++attempt) {
+    tmp = tempName(at.name);
+    // 0666 lets the umask (and a default ACL) decide for a new file.
+    fd = Fd(::openat(at.dir.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        replacing ? 0600 : 0666));
+    if (!fd.ok() && errno != EEXIST) return false;
+  }
+  if (!fd.ok()) return false;
+  bool ok = (!replacing || ::fchmod(fd.get(), st.st_mode & 07777) == 0) && stepAllowed(key, SaveStep::WriteData) &&
+            writeAll(fd.get(), static_cast<const unsigned char*>(data), size) && ::fsync(fd.get()) == 0;
+  if (::close(fd.release()) != 0) ok = false;
+  if (!ok) {
+    ::unlinkat(at.dir.get(), tmp.c_str(), 0);
+    return false;
+  }
+  if (!stepAllowed(key, SaveStep::Rename)) return false;  // as if the process died here
+  if (::renameat(at.dir.get(), tmp.c_str(), at.dir.get(), at.name.c_str()) != 0) {
+    ::unlinkat(at.dir.get(), tmp.c_str(), 0);
+    return false;
+  }
+  syncFolder(at.dir.get());
+  return true;
 }
 }  // namespace
 
@@ -134,36 +297,15 @@ void forgetHeldFiles() {
 
 FileRead readPlayerFile(const std::string& path, void* buf, std::size_t max) {
   if (path.empty()) return {FileState::Missing, 0};
-  // Non-blocking open so that a FIFO in the file's place cannot hang start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {FileState::Missing, 0};
-    hold(path, std::strerror(errno));
-    return {FileState::Unreadable, 0};
+  Place at;
+  std::string why;
+  switch (locate(path, &at, &why)) {
+    case Walk::Found: return readAt(at, path, buf, max);
+    case Walk::Missing: return {FileState::Missing, 0};
+    case Walk::Refused: break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const char* why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
-    ::close(fd);
-    hold(path, why);
-    return {FileState::Unreadable, 0};
-  }
-  auto* p = static_cast<unsigned char*>(buf);
-  std::size_t got = 0;
-  while (got < max) {
-    ssize_t r = ::read(fd, p + got, max - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      const char* why = std::strerror(errno);
-      ::close(fd);
-      hold(path, why);
-      return {FileState::Unreadable, 0};
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  return {FileState::Read, static_cast<long>(got)};
+  hold(path, why);
+  return {FileState::Unreadable, 0};
 }
 
 long readFilePrefix(const std::string& path, void* buf, std::size_t max) {
@@ -173,41 +315,35 @@ long readFilePrefix(const std::string& path, void* buf, std::size_t max) {
 
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t size) {
   if (path.empty() || isFileHeld(path)) return false;
-  const std::string target = followLinks(path);
-  if (target.empty()) return false;
-  std::string tmp;
-  int fd = createTemp(target, &tmp);
-  if (fd < 0) return false;
-
-  bool ok = stepAllowed(path, SaveStep::WriteData) && writeAll(fd, static_cast<const unsigned char*>(data), size) &&
-            ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
+  Place at;
+  std::string why;
+  switch (locate(path, &at, &why)) {
+    case Walk::Found: return replaceAt(at, path, data, size);
+    case Walk::Missing: return false;
+    case Walk::Refused: break;
   }
-  if (!stepAllowed(path, SaveStep::Rename)) return false;  // as if the process died here
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  syncFolderOf(target);
-  return true;
+  hold(path, why);
+  return false;
 }
 
 void removeStaleTempFiles(const std::string& path) {
   if (path.empty()) return;
-  const std::string target = followLinks(path);
-  if (target.empty()) return;
-  const auto slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + kTempMark;
+  Place at;
+  std::string why;
+  if (locate(path, &at, &why) != Walk::Found) return;
+  const std::string prefix = at.name + kTempMark;
   const std::size_t nameLen = prefix.size() + kTempRandom;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
+  const int listed = ::openat(at.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* d = ::fdopendir(listed);
+  if (!d) {
+    ::close(listed);
+    return;
+  }
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0) ::unlink((dir + "/" + name).c_str());
+    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0)
+      ::unlinkat(at.dir.get(), name.c_str(), 0);
   }
   ::closedir(d);
 }

@@ -7,7 +7,7 @@
 
 enum class FileState {
   Missing,     // no such file: a first run, defaults are right
-  Unreadable,  // there, but not readable (permissions, read error, not a file)
+  Unreadable,  // there, but not readable (permissions, read error, not a regular file, a link it may not follow)
   Read,
 };
 struct FileRead {
@@ -19,6 +19,12 @@ struct FileRead {
 // but cannot be read is held for the rest of the run: writeFileAtomic refuses
 // to replace it, so the player's real file survives a run on defaults. That
 // is said once on standard error.
+//
+// Symbolic links on the way are followed only when the player (or the
+// system) made them, and a file reached through one must be the player's
+// own: in a folder others could once write to, a planted link must not make
+// the game read or replace a file elsewhere. A link that may not be followed
+// counts as a file that cannot be read.
 FileRead readPlayerFile(const std::string& path, void* buf, std::size_t max);
 
 // Same, as a count: the bytes read, or -1 when the file is missing or
@@ -31,11 +37,12 @@ bool isFileHeld(const std::string& path);
 void forgetHeldFiles();
 
 // Writes `size` bytes to a fresh temporary file beside `path`, flushes it to
-// disk and renames it over `path`. A symbolic link is followed: the file it
-// points to is replaced, the link stays. The new file keeps the old one's
-// permissions (a new one gets 0666 less the umask). On any failure the old
-// file is untouched and the temporary file is removed. Returns false on
-// failure, and for a held file.
+// disk and renames it over `path`. A symbolic link is followed as for
+// reading: the file it points to is replaced, the link stays. Only a regular
+// file is ever replaced; anything else in its place is held as unreadable.
+// The new file keeps the old one's permissions (a new one gets 0666 less the
+// umask). On any failure the old file is untouched and the temporary file is
+// removed. Returns false on failure, and for a held file.
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t size);
 
 // Removes temporary files that an interrupted writeFileAtomic(path) left

@@ -65,7 +65,13 @@ std::string FileUtils::getWritablePath() const {
 bool FileUtils::setWritablePath(const std::string& dir) {
   if (dir.empty()) return false;
   std::error_code ec;
-  fs::create_directories(dir, ec);
+  if (!isDir(dir)) {
+    // The folder holds the player's files alone: private from the start.
+    fs::path p = fs::path(dir).lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();  // a trailing slash
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    ::mkdir(p.c_str(), 0700);
+  }
   if (!isDir(dir)) return false;
   writable_ = dir;
   return true;

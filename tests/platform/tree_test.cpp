@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "fixture.h"
 
 using namespace vp;
@@ -97,8 +99,16 @@ TEST_F(PlatformTest, WritableFolderIsCreatedAndEndsWithASlash) {
   ASSERT_TRUE(fu->setWritablePath(want.string()));
   EXPECT_TRUE(std::filesystem::is_directory(want));
   EXPECT_EQ(fu->getWritablePath(), want.string() + "/");
+  // Private from the start, whatever the umask lets through.
+  const mode_t mask = ::umask(0);
+  const auto mine = dir / "data" / "mine";
+  ASSERT_TRUE(fu->setWritablePath(mine.string() + "/"));
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
   // A folder that cannot be made leaves the old one in place.
   EXPECT_FALSE(fu->setWritablePath("/proc/no-such-place/x"));
-  EXPECT_EQ(fu->getWritablePath(), want.string() + "/");
+  EXPECT_EQ(fu->getWritablePath(), mine.string() + "/");
   fu->setWritablePath(old);
 }

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,17 @@ Bytes patterned(std::size_t size, unsigned char seed) {
   Bytes b(size);
   for (std::size_t i = 0; i < size; ++i) b[i] = static_cast<unsigned char>(seed + i * 7);
   return b;
+}
+
+// The real game started on `dir` and closed at once; its exit status, and
+// what it wrote on the terminal in `out`.
+int runGame(const std::string& dir, std::string* out) {
+  const std::string cmd = std::string(VELLUMOR_BINARY_DIR) + "/vellumor --headless --res-dir " + VELLUMOR_RES_DIR +
+                          " --data-dir " + dir + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && std::fgets(buf, sizeof buf, p)) *out += buf;
+  return p ? ::pclose(p) : -1;
 }
 
 std::string slurp(const std::string& p) {
@@ -187,14 +200,7 @@ TEST_F(FileFaultTest, SecondGameOnTheFolderSaysSoAndExits) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-  const std::string cmd = std::string(VELLUMOR_BINARY_DIR) + "/vellumor --headless --res-dir " + VELLUMOR_RES_DIR +
-                          " --data-dir " + dir_ + " 2>&1";
-  auto run = [&](std::string* out) {
-    FILE* p = ::popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) *out += buf;
-    return p ? ::pclose(p) : -1;
-  };
+  auto run = [&](std::string* out) { return runGame(dir_, out); };
   std::string out;
   const int status = run(&out);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
@@ -206,6 +212,174 @@ TEST_F(FileFaultTest, SecondGameOnTheFolderSaysSoAndExits) {
   out.clear();
   EXPECT_EQ(run(&out), 0) << out;
   EXPECT_TRUE(exists("daytime.dat"));
+}
+
+// A folder others can write to, or that is not the player's, could hold
+// links another user planted: the game says why, exits and touches nothing.
+// Once the folder is the player's alone it plays.
+class FolderRefusalTest : public FileFaultTest {
+protected:
+  void SetUp() override {
+    FileFaultTest::SetUp();
+    link_ = dir_ + "-link";
+    writeFile("chesssave.dat", profile_);
+  }
+  void TearDown() override {
+    fs::remove(link_);
+    FileFaultTest::TearDown();
+  }
+  void expectRefused(const std::string& start, const std::string& said) {
+    std::string out;
+    const int status = runGame(start, &out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << " " << out;
+    EXPECT_NE(out.find(said), std::string::npos) << out;
+    EXPECT_EQ(readFile("chesssave.dat"), profile_);
+    EXPECT_EQ(listFolder(), std::vector<std::string>{"chesssave.dat"});
+  }
+  void expectPlaysOnceItIsTheirs() {
+    ASSERT_EQ(::chown(dir_.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    std::string out;
+    EXPECT_EQ(runGame(dir_, &out), 0) << out;
+    EXPECT_TRUE(exists("daytime.dat"));
+  }
+  const Bytes profile_ = patterned(283, 4);
+  std::string link_;
+};
+
+TEST_F(FolderRefusalTest, OthersCanWriteToIt) {
+  for (mode_t mode : {0777, 0770, 0722, 01777}) {  // 01777: shared as /tmp is
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(dir_.c_str(), mode), 0);
+    expectRefused(dir_, "others can write to the folder " + dir_ + "/");
+  }
+  expectPlaysOnceItIsTheirs();
+}
+
+TEST_F(FolderRefusalTest, ItIsAnotherUsersOrReachedThroughTheirLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: only root can give a folder or link to another";
+  ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+  expectRefused(dir_, "belongs to another user");
+  ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
+  fs::create_symlink(dir_, link_);
+  ASSERT_EQ(::lchown(link_.c_str(), 65534, 65534), 0);
+  expectRefused(link_, "another user's link");
+  expectPlaysOnceItIsTheirs();
+}
+
+// A folder the game makes is the player's alone from the start.
+TEST_F(FileFaultTest, GameMakesItsFolderPrivate) {
+  const mode_t mask = ::umask(0);
+  std::string out;
+  const int status = runGame(path("new/data"), &out);
+  ::umask(mask);
+  EXPECT_EQ(status, 0) << out;
+  struct stat st {};
+  ASSERT_EQ(::stat(path("new/data").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_TRUE(exists("new/data/chesssave.dat"));
+}
+
+// Links another user made, or that end at another user's file, are not
+// followed, for reading or for saving: the file stays as it was.
+TEST_F(FileFaultTest, LinksOfAnotherUserAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user: only root can give a link or file to another";
+  const std::string away = dir_ + "-away";
+  fs::create_directories(away + "/inner");
+  const Bytes theirs = patterned(283, 7);
+  const struct {
+    const char* what;
+    std::string link;   // what chesssave.dat points at
+    const char* other;  // what of it belongs to nobody (uid 65534)
+  } cases[] = {
+      {"a link another user made", away + "/inner/victim.dat", "link"},
+      {"the player's link to another user's file", away + "/inner/victim.dat", "target"},
+      {"another user's link on the way", "hop/victim.dat", "hop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path("chesssave.dat"));
+    fs::remove(path("hop"));
+    std::ofstream(away + "/inner/victim.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(theirs.data()), static_cast<std::streamsize>(theirs.size()));
+    ASSERT_EQ(::chown((away + "/inner/victim.dat").c_str(), 0, 0), 0);
+    fs::create_symlink(c.link, path("chesssave.dat"));
+    fs::create_symlink(away + "/inner", path("hop"));
+    const std::string owned = std::string(c.other) == "link"     ? path("chesssave.dat")
+                              : std::string(c.other) == "target" ? away + "/inner/victim.dat"
+                                                                 : path("hop");
+    ASSERT_EQ(::lchown(owned.c_str(), 65534, 65534), 0);
+
+    freshStart();
+    EXPECT_EQ(m_nRing, 3000);  // not read: defaults
+    EXPECT_TRUE(isFileHeld(g_strChessData));
+    m_nRing = 1;
+    EXPECT_EQ(saveData(), 0);
+    EXPECT_EQ(slurp(away + "/inner/victim.dat"), std::string(theirs.begin(), theirs.end()));
+    EXPECT_TRUE(fs::is_symlink(path("chesssave.dat")));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(away + "/inner")) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"victim.dat"});  // no temporary file beside it
+  fs::remove_all(away);
+}
+
+// Only a regular file is ever replaced: a FIFO, a device or a folder in a
+// file's place, directly or at the end of the player's own link, is held as
+// unreadable by the first save that meets it, read or not.
+TEST_F(FileFaultTest, OnlyARegularFileIsReplaced) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* thing;  // what must still be there afterwards
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ::mkfifo(path("nickname.dat").c_str(), 0600); }, "nickname.dat"},
+      {"a link to a FIFO",
+          [&] {
+            ::mkfifo(path("pipe").c_str(), 0600);
+            fs::create_symlink("pipe", path("nickname.dat"));
+          },
+          "pipe"},
+      // Root makes its own device node, so that a fault could only ever
+      // replace that one.
+      {"a link to a device",
+          [&] {
+            if (root) ::mknod(path("dev").c_str(), S_IFCHR | 0600, makedev(1, 3));
+            fs::create_symlink(root ? path("dev") : "/dev/null", path("nickname.dat"));
+          },
+          root ? "dev" : "nickname.dat"},
+      {"a link to a folder",
+          [&] {
+            fs::create_directory(path("sub"));
+            fs::create_symlink("sub", path("nickname.dat"));
+          },
+          "sub"},
+      {"a link to a folder, by its slash",
+          [&] {
+            fs::create_directory(path("sub"));
+            fs::create_symlink("sub/", path("nickname.dat"));
+          },
+          "sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    forgetHeldFiles();
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path(c.thing).c_str(), &before), 0);
+    const char bytes[30] = "x";
+    EXPECT_FALSE(writeFileAtomic(path("nickname.dat"), bytes, sizeof bytes));
+    EXPECT_TRUE(isFileHeld(path("nickname.dat")));
+    struct stat after {};
+    ASSERT_EQ(::lstat(path(c.thing).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
+  }
 }
 
 }  // namespace

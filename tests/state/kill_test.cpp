@@ -101,9 +101,11 @@ protected:
     ::dup2(out, 2);
     // Root stays root but loses the override of file modes for good (exec
     // cannot give it back), so the game still reaches a build under a
-    // private home; where that is not allowed it becomes nobody.
+    // private home; where that is not allowed it becomes nobody, and the
+    // folder nobody's, since the game plays only on its player's own.
     if (as == As::Nobody && ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 &&
-        (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+        (::chown(dir_.c_str(), 65534, 65534) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0))
       std::_Exit(120);
     if (limitFileSize) {
       std::signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes fail instead
@@ -225,13 +227,13 @@ TEST_F(KillTest, SavesSurviveTheGameKilledAtAnyMoment) {
 // fails, and no file changes. Once there is room it saves again.
 TEST_F(KillTest, FullDiskLeavesEveryFileAsItWas) {
   ASSERT_EQ(run(scriptFor(0, 6)), 0) << log();
-  const bool tmpfs = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
+  const bool tmpfs = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k,mode=0700") == 0;
   std::vector<Bytes> before;
   if (tmpfs) {
     // The same files on a small memory disk, then filled to the last byte.
     ::umount(dir_.c_str());
     const std::vector<Bytes> files = snapshot();
-    ASSERT_EQ(::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k"), 0);
+    ASSERT_EQ(::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k,mode=0700"), 0);
     for (std::size_t i = 0; i < std::size(kFiles); ++i) writeFile(kFiles[i], files[i]);
     const int fill = ::open(path("filler").c_str(), O_WRONLY | O_CREAT, 0644);
     const std::vector<char> block(4096, 'x');
