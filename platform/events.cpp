@@ -227,36 +227,16 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& world) {
   purge();
 }
 
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& world) {
-  Touch* touch = findTouch(touches_, id);
-  if (!touch) return;
-  touch->retain();
-  touches_.erase(std::find(touches_.begin(), touches_.end(), touch));
-  touch->release();  // the list's reference
-  touch->moveTo(world);
-  ++dispatching_;
-  {
-    Hold hold(claimants(id));
-    for (EventListener* base : hold.ls) {
-      auto* l = static_cast<EventListenerTouchOneByOne*>(base);
-      auto it = std::find(l->claimed.begin(), l->claimed.end(), id);
-      if (it == l->claimed.end()) continue;
-      l->claimed.erase(it);
-      if (!l->isRegistered() || !l->isEnabled()) continue;
-      Event ev(Event::Type::TOUCH);
-      ev.setCurrentTarget(l->getAssociatedNode());
-      if (l->onTouchEnded) l->onTouchEnded(touch, &ev);
-    }
-  }
-  --dispatching_;
-  touch->release();
-  purge();
-}
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& world) { finishTouch(id, &world); }
 
-void EventDispatcher::dispatchTouchCancelled(int id) {
+void EventDispatcher::dispatchTouchCancelled(int id) { finishTouch(id, nullptr); }
+
+// Every claimant forgets the touch; a disabled one hears a cancel but no end.
+void EventDispatcher::finishTouch(int id, const Vec2* world) {
   Touch* touch = findTouch(touches_, id);
   if (!touch) return;
   touches_.erase(std::find(touches_.begin(), touches_.end(), touch));
+  if (world) touch->moveTo(*world);
   ++dispatching_;
   {
     Hold hold(claimants(id));
@@ -265,13 +245,16 @@ void EventDispatcher::dispatchTouchCancelled(int id) {
       auto it = std::find(l->claimed.begin(), l->claimed.end(), id);
       if (it == l->claimed.end()) continue;
       l->claimed.erase(it);
+      if (!l->isRegistered() || (world && !l->isEnabled())) continue;
+      const auto& handler = world ? l->onTouchEnded : l->onTouchCancelled;
+      if (!handler) continue;
       Event ev(Event::Type::TOUCH);
       ev.setCurrentTarget(l->getAssociatedNode());
-      if (l->isRegistered() && l->onTouchCancelled) l->onTouchCancelled(touch, &ev);
+      handler(touch, &ev);
     }
   }
   --dispatching_;
-  touch->release();
+  touch->release();  // the list's reference
   purge();
 }
 

@@ -139,6 +139,8 @@ public:
 private:
   std::vector<EventListener*> ordered(EventListener::Kind kind) const;
   std::vector<EventListener*> claimants(int touchId) const;
+  // The end of a touch: at `world` when it ended, cancelled when null.
+  void finishTouch(int id, const Vec2* world);
   void purge();
   std::vector<EventListener*> listeners_;
   std::vector<Touch*> touches_;

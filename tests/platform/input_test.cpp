@@ -78,6 +78,49 @@ TEST_F(PlatformTest, AListenerTakenOutMidTouchHearsNoLaterTouchWithTheSameId) {
   l->release();
 }
 
+TEST_F(PlatformTest, ATouchEndsOrIsCancelledOnceForItsClaimant) {
+  // A second touch down with the same id cancels the first (a lost release).
+  enum class End { Up, Cancel, SameIdAgain };
+  struct Case {
+    const char* what;
+    End end;
+    bool disabledMidTouch;
+    std::vector<std::string> expect;
+  } cases[] = {
+      {"released", End::Up, false, {"began", "ended 30,40"}},
+      {"cancelled", End::Cancel, false, {"began", "cancelled 10,10"}},
+      {"touched again", End::SameIdAgain, false, {"began", "cancelled 10,10", "began", "ended 60,60"}},
+      {"released while disabled", End::Up, true, {"began"}},
+      {"cancelled while disabled", End::Cancel, true, {"began", "cancelled 10,10"}},
+  };
+  for (const auto& c : cases) {
+    Layer* layer = runLayerScene();
+    std::vector<std::string> log;
+    auto at = [](Touch* t) {
+      return std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+             std::to_string(static_cast<int>(t->getLocation().y));
+    };
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+      log.push_back("began");
+      return true;
+    };
+    l->onTouchEnded = [&](Touch* t, Event*) { log.push_back("ended " + at(t)); };
+    l->onTouchCancelled = [&](Touch* t, Event*) { log.push_back("cancelled " + at(t)); };
+    events()->addEventListenerWithSceneGraphPriority(l, layer);
+    events()->dispatchTouchBegan(1, Vec2(10, 10));
+    if (c.disabledMidTouch) l->setEnabled(false);
+    if (c.end == End::Up) events()->dispatchTouchEnded(1, Vec2(30, 40));
+    if (c.end == End::Cancel) events()->dispatchTouchCancelled(1);
+    if (c.end == End::SameIdAgain) events()->dispatchTouchBegan(1, Vec2(50, 50));
+    // Each touch ends once: these reach only a touch still down.
+    events()->dispatchTouchEnded(1, Vec2(60, 60));
+    events()->dispatchTouchCancelled(1);
+    EXPECT_EQ(log, c.expect) << c.what;
+    Director::getInstance()->purge();
+  }
+}
+
 TEST_F(PlatformTest, ListenersOffScreenOrDisabledHearNothing) {
   Layer* layer = runLayerScene();
   std::vector<std::string> log;
