@@ -18,15 +18,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
-
-inline std::tm fuzzEvening() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 24;
-  t.tm_hour = 20;
-  return t;
-}
+#include "tests/evening.h"
 
 // One driver for the whole run, so that loaded textures stay cached.
 inline vp::Driver*& fuzzDriverSlot() {
@@ -35,7 +27,7 @@ inline vp::Driver*& fuzzDriverSlot() {
 }
 inline vp::Driver& fuzzDriver() {
   if (!fuzzDriverSlot()) {
-    setLocalTimeSource(fuzzEvening);
+    setLocalTimeSource(evening);
     fuzzDriverSlot() = new vp::Driver();
   }
   return *fuzzDriverSlot();

@@ -15,19 +15,11 @@
 #include "menus/tournament.h"
 #include "menus_fixture.h"
 #include "records/gibo.h"
+#include "tests/evening.h"
 
 using namespace vp;
 
 namespace {
-
-std::tm evening() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 24;
-  t.tm_hour = 20;
-  return t;
-}
 
 class CareerTest : public MenusTest {
 protected:

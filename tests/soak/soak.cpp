@@ -40,6 +40,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "records/gibo.h"
+#include "tests/evening.h"
 #include "tests/menus/career_player.h"
 
 using namespace vp;
@@ -74,16 +75,6 @@ Memory memoryNow() {
     m.peakKb = u.ru_maxrss;
   }
   return m;
-}
-
-// A fixed evening, so that the daily reward comes once and the run repeats.
-std::tm evening() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 24;
-  t.tm_hour = 20;
-  return t;
 }
 
 struct Button {
