@@ -12,7 +12,6 @@
 #include "core/globals.h"
 #include "core/savedata.h"
 #include "core/value_range.h"
-#include "engine/mchess.h"
 #include "records/gibo.h"
 
 namespace {
@@ -49,8 +48,8 @@ constexpr Entry ranged(Entry e, ValueRange r) {
 #define ONE(v) entry(#v, &v, 1)
 #define ALL(v) entry(#v, v, static_cast<int>(sizeof v / sizeof v[0]))
 using R = ValueRange;
-// Every global of core/globals.h, then those of the move record and the
-// match, with the ranges their files or the boards hold them in.
+// Every global of core/globals.h, then those of the move record, and the
+// ranges the files or the boards hold some of them in.
 const Entry kTable[] = {
     VELLUMOR_GLOBALS(SCALAR, ARRAY)
     // A start counter indexes nothing; scripts put it anywhere to reach a prompt.
@@ -74,9 +73,7 @@ const Entry kTable[] = {
     ranged(ONE(m_curturn), R::in(1, 2)),
     ranged(ONE(m_bPtop), R::flag()),
     ranged(ONE(m_nDiff), R::in(0, 4)),
-    ONE(m_nWin),
     ranged(ONE(m_curstone), R::either(0, 6)),
-    ALL(m_aCatched),
 };
 #undef SCALAR
 #undef ARRAY

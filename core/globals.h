@@ -13,6 +13,8 @@
 #include <atomic>
 #include <string>
 
+#include "engine/codes.h"
+
 // clang-format off
 #define VELLUMOR_GLOBALS(V, A) \
   /* ---- Settings and language ---- */ \
@@ -72,6 +74,17 @@
   V(int, m_nGameTime, 0)                    /* main match clock */ \
   V(int, m_nGameSecondTime, 0)              /* per-move match clock */ \
   \
+  /* ---- The match on the board (set by the match, read by the record viewer and the result) ---- */ \
+  V(int, m_uStone, kWhite)                  /* bottom colour */ \
+  V(int, m_eStone, kBlack)                  /* top colour */ \
+  V(int, m_nFirst, 1)                       /* 1 the bottom side moves first, 2 the top side */ \
+  V(int, m_curturn, 1)                      /* side to move: 1 bottom, 2 top */ \
+  V(unsigned char, m_bPtop, 0)              /* the top side is a second person (VS mode) */ \
+  V(int, m_nDiff, 0)                        /* difficulty 0..4 of the computer */ \
+  V(int, m_nWin, 0)                         /* winner for the result popup */ \
+  V(int, m_curstone, 0)                     /* colour whose turn is shown */ \
+  A(int, m_aCatched, kPieceCodes, 0)        /* captured pieces per piece code */ \
+  \
   /* ---- Host mailbox (written by the host callbacks, maybe on the host's thread) ---- */ \
   /* Writers store the message bytes first, then the flag with release; readers */ \
   /* load the flag with acquire before they read the bytes. */ \
@@ -96,8 +109,19 @@
   V(std::string, g_strGiboInfoData, "")     /* record slot descriptions */ \
   A(std::string, g_strGiboData, 6, "")      /* one record file per slot */
 // clang-format on
-// The screen globals (origin, mWinSize, mRingNum) are in core/screen.h, the
-// move record and the record slots in records/gibo.h.
+// Game state outside the list, and why:
+// - origin, mWinSize, mRingNum (core/screen.h) and the move record with its
+//   slots (records/gibo.h): kept beside their code, reset by initGlobals too.
+// - mChess (engine/mchess.h): the engine's board, below this library; the
+//   match and the record viewer set it up (init_ready) before each game.
+// - The match scene's selection, highlights and clock text (m_nX ... m_msize,
+//   m_moveX ..., g_strTime in match/chess_game.h): that scene's alone, set
+//   up as each match starts. The worker's hand-over (ChessGame's statics):
+//   a mutex and a thread's state, which outlive any one match.
+// - ex_bGiboUnreadable (records/viewer_request.h): from the record list to
+//   the viewer only.
+// Not game state, set once at start-up: the scene table (core/scenes.cpp),
+// the bridge's JVM handles, the platform's singletons.
 
 #define VELLUMOR_DECLARE_SCALAR(type, name, start) extern type name;
 #define VELLUMOR_DECLARE_ARRAY(type, name, count, start) extern type name[count];

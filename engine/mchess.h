@@ -122,14 +122,3 @@ public:
 };
 
 extern MChess mChess;
-
-// Match globals that belong with the engine (set by the match scene).
-extern int m_uStone;                 // bottom colour
-extern int m_eStone;                 // top colour
-extern int m_nFirst;                 // 1 the bottom side moves first, 2 the top side
-extern int m_curturn;                // side to move: 1 bottom, 2 top
-extern unsigned char m_bPtop;        // the top side is a second person (VS mode)
-extern int m_nDiff;                  // difficulty 0..4 of the computer
-extern int m_nWin;                   // winner for the result popup
-extern int m_curstone;               // colour whose turn is shown
-extern int m_aCatched[kPieceCodes];  // captured pieces per piece code

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/random.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"

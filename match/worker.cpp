@@ -1,6 +1,7 @@
 // The computer's search runs here, off the main thread. Ownership of the
 // shared engine passes to the worker with a wake-up and comes back through
 // m_bAiFinish (release on the worker, acquire on the main thread).
+#include "core/globals.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
