@@ -72,20 +72,36 @@ Vec2 Driver::centre() const {
 
 Vec2 Driver::toWorld(float x, float y) const { return centre() + Vec2(x, y); }
 
+void Driver::settleComputer() {
+  Hooks& h = hooks();
+  if (!lockstep_ || !h.thinking) return;
+  const auto realLimit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (h.thinking()) {
+    if (std::chrono::steady_clock::now() > realLimit) {
+      ++stalls_;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
 void Driver::touchDown(float x, float y) {
   Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(nextTouch_, toWorld(x, y));
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 void Driver::touchMove(float x, float y) {
   Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(nextTouch_, toWorld(x, y));
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 void Driver::touchUp(float x, float y) {
   Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(nextTouch_, toWorld(x, y));
   ++nextTouch_;
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 void Driver::tap(float x, float y) {
@@ -105,6 +121,7 @@ void Driver::back() {
   e->dispatchKey(KeyCode::KEY_BACK, true);
   e->dispatchKey(KeyCode::KEY_BACK, false);
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 void Driver::key(const std::string& text) {
@@ -119,9 +136,15 @@ void Driver::key(const std::string& text) {
     f->insertText(text);
   }
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
-void Driver::frame() { Director::getInstance()->mainLoop(float(kFrame)); }
+void Driver::frame() {
+  settleComputer();
+  Director::getInstance()->mainLoop(float(kFrame));
+  frames_.fetch_add(1, std::memory_order_relaxed);
+  settleComputer();
+}
 
 void Driver::wait(double seconds) {
   const long frames = std::max(1L, std::lround(seconds / kFrame));
@@ -160,12 +183,14 @@ void Driver::background() {
   Application* a = app_ ? app_ : Application::getInstance();
   if (a) a->applicationDidEnterBackground();
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 void Driver::foreground() {
   Application* a = app_ ? app_ : Application::getInstance();
   if (a) a->applicationWillEnterForeground();
   Director::getInstance()->flushSceneChange();
+  settleComputer();
 }
 
 std::string Driver::describeNode(const Node* n, const Vec2& c) {
@@ -254,6 +279,12 @@ std::string Driver::runLine(const std::string& raw) {
 }
 
 std::string Driver::run(const driver::ScriptLine& l) {
+  std::string msg = runCommand(l);
+  settleComputer();  // a scene built or a command of the game's may have woken the worker
+  return msg;
+}
+
+std::string Driver::runCommand(const driver::ScriptLine& l) {
   const std::string& cmd = l.name;
   const auto& a = l.args;
   const float* v = l.numbers;

@@ -4,6 +4,7 @@
 // text dump of the scene tree or a rendered PNG. Usable from GoogleTest and
 // from script files (one command per line, '#' starts a comment).
 #pragma once
+#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
@@ -57,6 +58,16 @@ public:
   // Advances the virtual clock in frames of 1/60 s (at least one frame).
   void wait(double seconds);
   void frame();
+  // Virtual seconds this driver's frames have advanced.
+  double elapsed() const { return double(frames_.load(std::memory_order_relaxed)) / 60; }
+  // In lockstep the computer's search takes no virtual time: every input,
+  // frame and command returns only once the worker is idle, so what a run
+  // does follows from its inputs alone and never from how fast a search
+  // was. Off by default: `think` and the frame-time tests need frames to run
+  // while the worker searches.
+  void setLockstep(bool on) { lockstep_ = on; }
+  // Searches that outlasted lockstep's real-time limit (the run went on).
+  long lockstepStalls() const { return stalls_; }
   // Frames until the predicate holds; false after maxSeconds of virtual time.
   bool waitUntil(const std::function<bool()>& pred, double maxSeconds = 120);
   bool waitComputer(double maxSeconds = 120);
@@ -82,9 +93,15 @@ public:
 
 private:
   Vec2 toWorld(float x, float y) const;
+  void settleComputer();
+  std::string runCommand(const driver::ScriptLine& line);
   Application* app_;
   bool quit_ = false;
   int nextTouch_ = 1;
+  bool lockstep_ = false;
+  long stalls_ = 0;
+  // Atomic: the game's worker thread may read the clock through a hook.
+  std::atomic<long> frames_{0};
 };
 
 }  // namespace vp

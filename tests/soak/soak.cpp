@@ -1,10 +1,14 @@
-// soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--screenshots DIR] [--verbose]
+// soak [--games N] [--seed S] [--max-plies P] [--search-delay MS] [--data-dir DIR] [--screenshots DIR]
+//      [--verbose]
 //
 // Whole games through the real scenes, many of them in one process: the
 // title, profile creation, practice setup, the lobby and bracket, the match
 // with its menu, items and result, help, settings, the shops and the record
-// list. The player's side taps random legal moves (a fixed seed), and the
-// menu, the items, Back, background and foreground come at random moments.
+// list. The player's side taps random legal moves, and the menu, the items,
+// Back, background and foreground come at random moments. Every choice, the
+// game's own random numbers included, follows the seed and the virtual clock:
+// a seed plays the same games move for move, and the digest of every move
+// played that the run prints says so.
 // Practice, VS and tournament games take turns; practice cycles through
 // every difficulty. A game that comes back from help, settings or the shop
 // must be the game it left. At the end it prints the games and moves played
@@ -15,6 +19,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -32,7 +39,6 @@
 #include "app/registry.h"
 #include "core/clock.h"
 #include "core/globals.h"
-#include "core/random.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
@@ -54,7 +60,14 @@ struct Options {
   std::string dataDir;
   std::string shots;  // a screenshot of each of the first games' results goes here
   bool verbose = false;
+  int searchDelayMs = 0;  // real time added to every search, as on a slower machine
 };
+
+std::atomic<int> g_searchDelayMs{0};
+void slowSearch(int difficulty) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_searchDelayMs.load()));
+  mChess.play_ai(difficulty);
+}
 
 struct Memory {
   long rssKb = 0, peakKb = 0, heapKb = 0;
@@ -159,6 +172,7 @@ private:
 
   // ---- the screens ----
   bool step(Mode goal);
+  void reseed();
   void onTitle(Mode goal);
   void onCreateId();
   void onPractice();
@@ -172,6 +186,14 @@ private:
   void onMenuPopup();
   void onItemsPopup();
   void checkRebuilt();
+
+  // Every move played, in order, as one number: the same seed must give the same.
+  void digestMove(int entry) {
+    for (const signed char b : {R_GX[entry], R_GY[entry], R_GS[entry]}) {
+      digest_ ^= static_cast<unsigned char>(b);
+      digest_ *= 0x100000001B3ull;  // FNV-1a
+    }
+  }
 
   bool playOneGame(Mode goal);
   // What must hold between games: balances and the record in range, the
@@ -210,6 +232,7 @@ private:
   long tournamentWins_ = 0;
   long undos_ = 0, restarts_ = 0, extraTimes_ = 0, saves_ = 0;
   Memory at100_{};
+  unsigned long long digest_ = 0xCBF29CE484222325ull;
 };
 
 void Soak::fail(const std::string& why) const {
@@ -477,7 +500,10 @@ void Soak::onItemsPopup() {
 
 void Soak::onMatch() {
   ChessGame* g = match();
-  if (R_GN > lastRecord_) moves_ += R_GN - lastRecord_;
+  if (R_GN > lastRecord_) {
+    moves_ += R_GN - lastRecord_;
+    for (int i = std::max(lastRecord_, 0); i < R_GN && i < kGiboMaxMoves; ++i) digestMove(i);
+  }
   lastRecord_ = R_GN;
   pliesThisGame_ = R_GN;
   // Undo and restart can keep a game going for ever: it is given up in the end.
@@ -589,7 +615,16 @@ void Soak::onMatch() {
   }
 }
 
+// The game's random numbers come from a clock in whole seconds; here that
+// clock starts at the seed and runs with the virtual one.
+void Soak::reseed() {
+  const long second = static_cast<long>(opt_.seed) + static_cast<long>(driver_->elapsed());
+  if (const std::string err = driver_->runLine("random-seed " + std::to_string(second)); !err.empty()) fail(err);
+}
+
 bool Soak::step(Mode goal) {
+  if (driver_->lockstepStalls() > 0) fail("a search of the computer's did not end within two minutes");
+  reseed();
   const std::string s = showing();
   // A match built anew (a new scene may take the old one's address).
   const bool rebuilt = s == "ChessGame" && lastShowing_ != "ChessGame";
@@ -676,14 +711,19 @@ int Soak::run() {
     removeDir = true;
   }
   setLocalTimeSource(evening);
-  static std::time_t s_clock;
-  s_clock = static_cast<std::time_t>(opt_.seed);
-  rnd_set_clock([] { return s_clock; });
   initGlobals();
   FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
   app_ = std::make_unique<AppDelegate>(dir.string());
   driver_ = std::make_unique<vp::Driver>(app_.get());
+  // A run must replay from its seed: no move may depend on how fast the
+  // computer searched.
+  driver_->setLockstep(true);
+  if (opt_.searchDelayMs > 0) {
+    g_searchDelayMs = opt_.searchDelayMs;
+    ChessGame::setSearch(slowSearch);
+  }
   registerGameWithDriver();
+  reseed();
   if (!app_->applicationDidFinishLaunching()) {
     std::fprintf(stderr, "soak: the game did not start\n");
     return 1;
@@ -710,6 +750,7 @@ int Soak::run() {
   report("at the end");
   int titles = 0;
   for (int n : m_nChampionNum) titles += n;
+  std::printf("moves digest %016llx\n", digest_);
   std::printf("games rebuilt after help, settings or the shop %ld, not as they were %ld\n", rebuilds_,
       rebuildMismatches_);
   std::printf("tournament matches won %ld, tournaments won %d, tournament under way %d\n", tournamentWins_, titles,
@@ -749,7 +790,8 @@ int Soak::run() {
 
 int usage() {
   std::fprintf(stderr,
-      "usage: soak [--games N] [--seed S] [--max-plies P] [--data-dir DIR] [--screenshots DIR] [--verbose]\n");
+      "usage: soak [--games N] [--seed S] [--max-plies P] [--search-delay MS] [--data-dir DIR] [--screenshots DIR] "
+      "[--verbose]\n");
   return 2;
 }
 
@@ -763,12 +805,13 @@ int main(int argc, char** argv) {
     if (a == "--games" && hasValue) o.games = std::atol(argv[++i]);
     else if (a == "--seed" && hasValue) o.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (a == "--max-plies" && hasValue) o.maxPlies = std::atoi(argv[++i]);
+    else if (a == "--search-delay" && hasValue) o.searchDelayMs = std::atoi(argv[++i]);
     else if (a == "--data-dir" && hasValue) o.dataDir = argv[++i];
     else if (a == "--screenshots" && hasValue) o.shots = argv[++i];
     else if (a == "--verbose") o.verbose = true;
     else return usage();
   }
-  if (o.games < 1 || o.maxPlies < 1) return usage();
+  if (o.games < 1 || o.maxPlies < 1 || o.searchDelayMs < 0 || o.searchDelayMs > 10000) return usage();
   Soak soak(o);
   return soak.run();
 }
