@@ -13,7 +13,12 @@
 
 AppDelegate::AppDelegate(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-AppDelegate::~AppDelegate() { vp::Audio::getInstance()->end(); }
+AppDelegate::~AppDelegate() {
+  // The loop has run its last frame; a grant the host sent during it is
+  // applied and saved now rather than lost with the process.
+  closeGameThread();
+  vp::Audio::getInstance()->end();
+}
 
 void AppDelegate::initContextAttrs() {
   vp::ContextAttrs attrs;

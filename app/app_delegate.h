@@ -9,7 +9,7 @@ class AppDelegate : public vp::Application {
 public:
   // dataDir: the player's folder; empty means the platform's default.
   explicit AppDelegate(std::string dataDir = "");
-  ~AppDelegate() override;  // shuts the audio engine down
+  ~AppDelegate() override;  // runs the host's last callbacks, shuts the audio engine down
 
   void initContextAttrs() override;
   bool applicationDidFinishLaunching() override;

@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <SDL.h>
 
 #include "app/app_delegate.h"
 #include "app/registry.h"
+#include "bridge/host_callbacks.h"
 #include "bridge/host_log.h"
 #include "core/globals.h"
+#include "core/savedata.h"
 #include "core/screen.h"
 #include "core/sound.h"
 #include "menus/logo.h"
@@ -201,6 +204,27 @@ TEST_F(LifecycleTest, DestructionShutsTheSoundDown) {
   ASSERT_FALSE(vp::Audio::getInstance()->log().empty());
   EXPECT_EQ(vp::Audio::getInstance()->log().back(), "end");
   EXPECT_FALSE(vp::Audio::getInstance()->isBackgroundMusicPlaying());
+}
+
+TEST_F(LifecycleTest, AGrantSentDuringTheLastFrameIsSavedWhenTheGameCloses) {
+  ASSERT_TRUE(app->applicationDidFinishLaunching());
+  driver->wait(0.1);
+  // The host's thread hands the grant over after the last frame has drained
+  // its queue: no frame is left to apply it.
+  std::thread([] { doneFreeCharge(500); }).join();
+  EXPECT_EQ(m_nRing, 3000);
+  delete driver;
+  driver = nullptr;
+  delete app;
+  app = nullptr;
+  initGlobals();
+  ASSERT_EQ(loadData(), 1);
+  EXPECT_EQ(m_nRing, 3500);
+  // With the loop gone, a later grant is applied and saved on the host's thread.
+  std::thread([] { doneFreeCharge(7); }).join();
+  initGlobals();
+  ASSERT_EQ(loadData(), 1);
+  EXPECT_EQ(m_nRing, 3507);
 }
 
 namespace {
