@@ -1,6 +1,8 @@
 #include "app/app_delegate.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "app/registry.h"
 #include "bridge/game_thread.h"
@@ -46,9 +48,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
   setWritablePath(dataDir_);
   const FolderLock lock = lockWritableFolder();
   if (lock == FolderLock::Busy || lock == FolderLock::Refused) {
-    if (lock == FolderLock::Busy)
-      std::fprintf(stderr, "vellumor: another game is running on the folder %s; close it first\n", dataDir_.c_str());
-    else std::fprintf(stderr, "vellumor: %s\n", folderRefusal().c_str());
+    std::string why = lock == FolderLock::Busy
+                          ? "another game is running on the folder " + dataDir_ + "; close it first"
+                          : folderRefusal();
+    std::fprintf(stderr, "vellumor: %s\n", why.c_str());
+    // Started from a desktop menu, the player sees no terminal.
+    if (!why.empty()) why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+    vp::showMessageWindow("Vellumor", why + ".");
     setWritablePath("");
     folderBusy_ = true;
     return false;

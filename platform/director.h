@@ -189,4 +189,11 @@ int runWindowLoop(Application& app);
 // thread, and before the loop has started (it then returns at once).
 void requestWindowQuit();
 
+// For what a player who started the game from a menu would otherwise never
+// see: a small message window on the desktop, returning once it is closed.
+// Nothing shows in headless runs or without a display.
+void showMessageWindow(const std::string& title, const std::string& text);
+// Tests: a message that would show goes here instead; nullptr undoes it.
+void setMessageWindowHook(std::function<void(const std::string& title, const std::string& text)> hook);
+
 }  // namespace vp

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -225,6 +227,30 @@ TEST_F(LifecycleTest, AGrantSentDuringTheLastFrameIsSavedWhenTheGameCloses) {
   initGlobals();
   ASSERT_EQ(loadData(), 1);
   EXPECT_EQ(m_nRing, 3507);
+}
+
+TEST_F(LifecycleTest, ASecondGameOnTheFolderSaysSoInAMessageWindowWhenItHasOne) {
+  fs::create_directories(dir / "data");
+  // Another game holds the folder.
+  const int other = ::open((dir / "data").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  std::vector<std::string> shown;
+  vp::setMessageWindowHook(
+      [&](const std::string& title, const std::string& text) { shown.push_back(title + ": " + text); });
+  for (bool windowed : {true, false}) {
+    shown.clear();
+    vp::setHeadless(!windowed);
+    AppDelegate second((dir / "data").string());
+    EXPECT_FALSE(second.applicationDidFinishLaunching());
+    EXPECT_TRUE(second.folderBusy());
+    const std::string sentence = "Vellumor: Another game is running on the folder " + (dir / "data").string() +
+                                 "/; close it first.";
+    EXPECT_EQ(shown, windowed ? std::vector<std::string>{sentence} : std::vector<std::string>{}) << windowed;
+  }
+  vp::setHeadless(true);
+  vp::setMessageWindowHook(nullptr);
+  ::close(other);
 }
 
 namespace {

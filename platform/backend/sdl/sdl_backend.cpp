@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/backend/sdl/sdl_events.h"
@@ -280,6 +282,24 @@ void requestWindowQuit() {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);  // wakes a loop asleep in the background; refused before SDL is up
+}
+
+namespace {
+std::function<void(const std::string&, const std::string&)>& messageHook() {
+  static std::function<void(const std::string&, const std::string&)> hook;
+  return hook;
+}
+}  // namespace
+
+void setMessageWindowHook(std::function<void(const std::string& title, const std::string& text)> hook) {
+  messageHook() = std::move(hook);
+}
+
+void showMessageWindow(const std::string& title, const std::string& text) {
+  if (isHeadless()) return;
+  if (messageHook()) return messageHook()(title, text);
+  // Fails quietly without a display: the terminal has already been told.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
 int runWindowLoop(Application& app) {
