@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/director.h"
+
 namespace {
 std::mutex g_mutex;
 std::thread::id g_gameThread;  // default: not known yet
@@ -31,7 +33,10 @@ void runOnGameThread(std::function<void()> work) {
       queued = true;
     }
   }
-  if (queued) return;
+  if (queued) {
+    vp::wakeWindowLoop();  // a loop asleep until its next timer would leave it waiting
+    return;
+  }
   if (!closed) return work();
   std::lock_guard<std::recursive_mutex> run(g_closedRun);
   work();

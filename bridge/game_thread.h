@@ -8,7 +8,7 @@
 void markGameThread();
 
 // Runs `work` at once on the game's thread, otherwise queues it for the
-// next frame. Before the game has started and after it
+// next frame and wakes the loop. Before the game has started and after it
 // has closed there is no loop to run beside, and the work runs at once.
 void runOnGameThread(std::function<void()> work);
 

@@ -219,6 +219,11 @@ void Director::flushSceneChange() {
   AutoreleasePool::instance().drain();
 }
 
+double Director::secondsToNextFrame() const {
+  if (next_ || redraw_) return 0;
+  return detail::secondsToNextTimer();
+}
+
 void Director::drawScene() { drawFrame(false); }
 
 bool Director::drawFrame(bool onlyIfChanged) {

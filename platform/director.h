@@ -135,6 +135,10 @@ public:
   void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
   // Applies a requested scene change now and drains the pool (between frames).
   void flushSceneChange();
+  // How long the loop may sleep before a frame has anything to do: 0 while
+  // something moves or a scene change or redraw waits, infinity when only an
+  // event can change what shows.
+  double secondsToNextFrame() const;
   double totalTime() const { return time_; }  // frame time run so far
   std::uint64_t frameCount() const { return frames_; }
   // Releases the scenes and everything they hold (tests and shutdown).
@@ -183,11 +187,16 @@ bool isHeadless();
 std::unique_ptr<View> createDefaultView(const std::string& title);
 
 // Runs the desktop loop until end() or the window closes: events, frames at
-// the animation interval, background/foreground on minimise/restore.
+// the animation interval while anything moves, otherwise asleep until the
+// next event, timer or wake-up; background/foreground on minimise/restore.
 int runWindowLoop(Application& app);
 // Asks the desktop loop to stop as if the window were closed; safe from any
 // thread, and before the loop has started (it then returns at once).
 void requestWindowQuit();
+// Wakes the desktop loop from its wait for the next event or timer, so that
+// work handed to its thread runs in the next frame; safe from any thread,
+// and nothing happens while no desktop loop runs.
+void wakeWindowLoop();
 
 // For what a player who started the game from a menu would otherwise never
 // see: a small message window on the desktop, returning once it is closed.

@@ -16,6 +16,9 @@ void tickActions(float dt);
 void forgetTimers(Node* target);
 void forgetActions(Node* target);
 void resetTimersAndActions();  // tests: drop everything
+// Seconds until a timer of a running node is due: 0 while an action runs
+// (it moves every frame), infinity when nothing is scheduled.
+double secondsToNextTimer();
 std::size_t timerCount();
 std::size_t actionCount();
 

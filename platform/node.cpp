@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -115,6 +116,17 @@ void resetTimersAndActions() {
   for (auto& e : g_timers) e->dead = true;
   sweep(g_actions, g_actionDepth);
   sweep(g_timers, g_timerDepth);
+}
+
+double secondsToNextTimer() {
+  for (const auto& e : g_actions)
+    if (!e->dead && e->target->isRunning()) return 0;
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& e : g_timers) {
+    if (e->dead || !e->target->isRunning()) continue;
+    next = std::min(next, std::max(0.0, double(e->interval) - e->elapsed));
+  }
+  return next;
 }
 
 std::size_t timerCount() {

@@ -1,11 +1,13 @@
 // The bridge without a Java VM: host calls as log lines, the callbacks'
 // effects on the globals, the "host" script command and the mailbox between
 // two threads.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "core/savedata.h"
 #include "platform/driver.h"
 #include "platform/notification.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -254,6 +257,45 @@ TEST_F(Bridge, CallbacksFromAHostThreadRunOnTheGameThread) {
   reloadProfile();
   EXPECT_EQ(m_nRing, start + 12);
   EXPECT_EQ(m_nCountry, 2);
+}
+
+// The desktop loop sleeps while nothing is scheduled; a grant handed over
+// from the host's thread must wake it rather than wait for some later event.
+TEST_F(Bridge, AHandOverWakesAWindowThatWaitsForNothing) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");
+  struct QuietApp : vp::Application {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+  } app;
+  vp::Director* d = vp::Director::getInstance();
+  d->setView(vp::createWindowView("Vellumor", 480, 720));
+  ASSERT_NE(d->getView(), nullptr);
+  vp::Scene* scene = vp::Scene::create();
+  d->runWithScene(scene);
+  d->setFrameStartHook(runHandedOverWork);
+  bool gaveUp = false;
+  scene->scheduleOnce(
+      [&](float) {
+        gaveUp = true;
+        d->end();
+      },
+      10, "bound");
+  const int start = m_nRing;
+  std::thread host([d] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the loop is asleep by then
+    doneFreeCharge(500);
+    runOnGameThread([d] { d->end(); });
+  });
+  EXPECT_EQ(vp::runWindowLoop(app), 0);
+  host.join();
+  EXPECT_FALSE(gaveUp);
+  EXPECT_EQ(m_nRing, start + 500);
+  d->setFrameStartHook(nullptr);
+  d->purge();
+  d->setView(vp::createHeadlessView(640, 960));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Found by fuzzing the callbacks: every pause was kept in the notification

@@ -381,3 +381,47 @@ TEST_F(PlatformTest, AWindowIsDrawnOnlyWhenWhatItShowsChanges) {
   d->setView(createHeadlessView(640, 960));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// A window where nothing moves sleeps until its next timer instead of
+// running frames: timers still fire on time (never early), and an action
+// started meanwhile runs frame by frame to its end.
+TEST_F(PlatformTest, AnIdleWindowSleepsUntilItsNextTimer) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "vellumor-no-sound");
+  Director* d = Director::getInstance();
+  d->setView(createWindowView("Vellumor", 480, 720));
+  ASSERT_NE(d->getView(), nullptr);
+  d->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::EXACT_FIT);
+  Layer* layer = runLayerScene();
+  Sprite* s = Sprite::createSolid(Size(40, 40), Color3B(200, 30, 30));
+  s->setPosition(100, 100);
+  layer->addChild(s);
+  std::vector<float> passed;
+  layer->schedule(
+      [&](float dt) {
+        passed.push_back(dt);
+        if (passed.size() == 2) s->runAction(MoveBy::create(0.1f, Vec2(60, 0)));
+        if (passed.size() == 6) d->end();
+      },
+      0.25f, "tick");
+  bool gaveUp = false;
+  layer->scheduleOnce(
+      [&](float) {
+        gaveUp = true;
+        d->end();
+      },
+      10, "bound");
+  RecordingApp app;
+  const std::uint64_t before = d->frameCount();
+  EXPECT_EQ(runWindowLoop(app), 0);
+  EXPECT_FALSE(gaveUp);
+  ASSERT_EQ(passed.size(), 6u);
+  for (float dt : passed) EXPECT_GE(dt, 0.25f - 1e-4f);
+  EXPECT_FLOAT_EQ(s->getPosition().x, 160);
+  // 1.5 s at 60 frames a second would be 90 frames; the move takes about 6
+  // of them, each timer one, and the window's own events a few.
+  EXPECT_LT(d->frameCount() - before, 40u);
+  d->purge();
+  d->setView(createHeadlessView(640, 960));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

@@ -275,6 +275,9 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
 
 namespace {
 std::atomic<bool> g_quitAsked{false};
+std::atomic<bool> g_loopRunning{false};
+std::atomic<Uint32> g_wakeEvent{0};
+std::atomic<bool> g_wakePending{false};  // one wake-up on its way is enough
 }  // namespace
 
 void requestWindowQuit() {
@@ -284,10 +287,25 @@ void requestWindowQuit() {
   SDL_PushEvent(&quit);  // wakes a loop asleep in the background; refused before SDL is up
 }
 
+void wakeWindowLoop() {
+  const Uint32 type = g_wakeEvent.load();
+  if (!g_loopRunning.load() || type == 0 || g_wakePending.exchange(true)) return;
+  SDL_Event wake{};
+  wake.type = type;
+  if (SDL_PushEvent(&wake) != 1) g_wakePending = false;
+}
+
 namespace {
 std::function<void(const std::string&, const std::string&)>& messageHook() {
   static std::function<void(const std::string&, const std::string&)> hook;
   return hook;
+}
+
+// SDL's timeout for a wait of `seconds`: rounded up, so a timer is due when
+// the wait ends; -1 waits for an event alone.
+int waitMilliseconds(double seconds) {
+  if (seconds > 24 * 3600) return -1;
+  return std::max(0, int(std::ceil(seconds * 1000)));
 }
 }  // namespace
 
@@ -306,26 +324,50 @@ int runWindowLoop(Application& app) {
   Director* d = Director::getInstance();
   View* view = d->getView();
   if (!view || view->isHeadless()) return 1;
+  if (g_wakeEvent.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != Uint32(-1)) g_wakeEvent = type;
+  }
+  g_wakePending = false;  // a wake-up left from an earlier loop may be gone with its queue
+  g_loopRunning = true;
   detail::WindowInput input;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = double(SDL_GetPerformanceFrequency());
   double pending = 0;
   SDL_StartTextInput();
   while (!d->isEnding() && !g_quitAsked) {
+    const double step = d->getAnimationInterval();
     SDL_Event e;
-    // While stopped (in the background) sleep until something happens.
-    bool have = d->isAnimating() ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, 100);
+    bool have;
+    // A screen where nothing moves sleeps until the next event or timer
+    // instead of running frames that draw nothing.
+    bool idle = false;
+    if (!d->isAnimating()) {
+      have = SDL_WaitEventTimeout(&e, 100);  // in the background
+    } else if (const double due = d->secondsToNextFrame(); due > step) {
+      idle = true;
+      const double slept = double(SDL_GetPerformanceCounter() - last) / freq;
+      have = SDL_WaitEventTimeout(&e, waitMilliseconds(due - slept - pending));
+    } else {
+      have = SDL_PollEvent(&e);
+    }
     while (have) {
-      detail::handleWindowEvent(e, app, *view, input);
+      if (e.type == g_wakeEvent.load()) g_wakePending = false;  // the frame below runs what woke it
+      else detail::handleWindowEvent(e, app, *view, input);
       have = SDL_PollEvent(&e);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     pending += double(now - last) / freq;
     last = now;
-    const double step = d->getAnimationInterval();
     if (!d->isAnimating()) {
       pending = 0;
       d->mainLoop(0);  // scene changes and the pool still happen
+      continue;
+    }
+    if (idle) {
+      // One frame for the whole wait: timers see the time that passed.
+      d->mainLoop(float(pending));
+      pending = 0;
       continue;
     }
     if (pending >= step) {
@@ -336,6 +378,7 @@ int runWindowLoop(Application& app) {
       SDL_Delay(Uint32((step - pending) * 1000));
     }
   }
+  g_loopRunning = false;
   SDL_StopTextInput();
   g_quitAsked = false;
   return 0;
