@@ -1,5 +1,7 @@
 #include "bridge/game_thread.h"
 
+#include "bridge/host_callbacks.h"
+
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -49,6 +51,8 @@ void runHandedOverWork() {
     batch.swap(g_queue);
   }
   for (auto& work : batch) work();
+  // The next host message, once the scenes have taken the last one.
+  pumpHostMessages();
 }
 
 void closeGameThread() {

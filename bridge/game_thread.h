@@ -12,8 +12,9 @@ void markGameThread();
 // has closed there is no loop to run beside, and the work runs at once.
 void runOnGameThread(std::function<void()> work);
 
-// Runs the queued work in the order it came; the loop calls it every frame.
-// Work that queues more runs in the next frame.
+// Runs the queued work in the order it came, then moves the next waiting
+// host message into the mailbox; the loop calls it every frame. Work that
+// queues more runs in the next frame.
 void runHandedOverWork();
 
 // The loop has stopped for good: what came during its last frame runs now,

@@ -113,8 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: runHandedOverWork(); break;
       }
     };
-    if (op & 0x80) std::thread(send).join();
-    else send();
+    if (op & 0x80) {
+      std::thread(send).join();
+      // A message from the host's thread reaches the mailbox on the game's.
+      if (op % 9 <= 1) runHandedOverWork();
+    } else {
+      send();
+    }
     switch (op % 9) {
       case 0:
         checkMailbox(arr, array != nullptr, kHostMessageSize);

@@ -46,8 +46,10 @@ protected:
     initGlobals();
     loadData();        // no file yet: defaults stay, the save path is set
     markGameThread();  // the test is the game's thread
+    resetHostMessages();
   }
   void TearDown() override {
+    resetHostMessages();
     setHostLog("");
     setWritablePath("");
     fs::remove_all(dir_);
@@ -155,13 +157,46 @@ TEST_F(Bridge, MessageFillsTheMailboxThenRaisesTheFlag) {
   }
 }
 
-TEST_F(Bridge, SecondMessageReplacesAnUntakenOne) {
-  const signed char first[] = {'m', 1, 2, 3, 4};
-  const signed char second[] = {'o'};
-  doneGooPlayMessage(first, sizeof first);
-  doneGooPlayMessage(second, sizeof second);
+// A promoting move is two messages back to back: the second waits until a
+// scene has taken the first, and a full queue refuses only the newest.
+TEST_F(Bridge, MessagesWaitInTheOrderTheyCame) {
+  const signed char move[] = {'m', 1, 2, 3, 4};
+  const signed char choice[] = {'p', 3};
+  doneGooPlayMessage(move, sizeof move);
+  doneGooPlayMessage(choice, sizeof choice);
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'m', 1, 2, 3, 4}));
+  EXPECT_EQ(hostMessagesWaiting(), 2u);
+  runHandedOverWork();  // a frame with nothing taken moves nothing
+  EXPECT_EQ(mailbox()[0], 'm');
+  m_bGoogleMsgAck.store(false);
+  runHandedOverWork();
   EXPECT_TRUE(m_bGoogleMsgAck.load());
-  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'o'}));
+  EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'p', 3}));
+  EXPECT_EQ(hostMessagesWaiting(), 1u);
+  m_bGoogleMsgAck.store(false);
+  runHandedOverWork();
+  EXPECT_FALSE(m_bGoogleMsgAck.load());
+  EXPECT_EQ(hostMessagesWaiting(), 0u);
+
+  // One in the mailbox and a full queue behind it: the newest is dropped, with a word on stderr.
+  for (std::size_t i = 0; i <= kHostMailboxDepth; ++i) {
+    const signed char m[] = {'m', static_cast<signed char>(i)};
+    doneGooPlayMessage(m, sizeof m);
+  }
+  ::testing::internal::CaptureStderr();
+  const signed char late[] = {'o'};
+  doneGooPlayMessage(late, sizeof late);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("'o'"), std::string::npos) << said;
+  EXPECT_NE(said.find("dropped"), std::string::npos) << said;
+  for (std::size_t i = 0; i <= kHostMailboxDepth; ++i) {
+    ASSERT_TRUE(m_bGoogleMsgAck.load()) << i;
+    EXPECT_EQ(mailbox()[0], 'm');
+    EXPECT_EQ(mailbox()[1], static_cast<signed char>(i));
+    m_bGoogleMsgAck.store(false);
+    runHandedOverWork();
+  }
+  EXPECT_FALSE(m_bGoogleMsgAck.load());
 }
 
 TEST_F(Bridge, OtherScoreWritesOnlyTheFirstTwoBytes) {
@@ -174,6 +209,7 @@ TEST_F(Bridge, OtherScoreWritesOnlyTheFirstTwoBytes) {
   EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'g', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
   EXPECT_EQ(ex_nGooPlay, 0);  // only the message callback signs in
   EXPECT_TRUE(m_bGoogleMsgAck.load());
+  m_bGoogleMsgAck = false;
   const signed char one[] = {'x'};
   doneGooPlayOtherScore(one, 1);
   EXPECT_EQ(ex_cGooMsg[0], 'x');
@@ -332,8 +368,10 @@ TEST_F(Bridge, ScriptCommandDeliversCallbacks) {
   EXPECT_TRUE(m_bGoogleMsgAck.exchange(false));
   ASSERT_TRUE(runHostCommand({"message", "103", "1"}, err)) << err;
   EXPECT_EQ(ex_nGooPlay, 1);
+  EXPECT_TRUE(m_bGoogleMsgAck.exchange(false));
   ASSERT_TRUE(runHostCommand({"message", "m", "255", "-1", "0", "7"}, err)) << err;
   EXPECT_EQ(mailbox(), (std::array<signed char, 13>{'m', -1, -1, 0, 7}));
+  EXPECT_TRUE(m_bGoogleMsgAck.exchange(false));
   ASSERT_TRUE(runHostCommand({"other-score", "z", "9"}, err)) << err;
   EXPECT_EQ(ex_cGooMsg[0], 'z');
   EXPECT_EQ(ex_cGooMsg[1], 9);
@@ -427,24 +465,30 @@ TEST_F(Bridge, ShareSavesTheFrameInTheDataFolder) {
   vp::driver::clearHooks();
 }
 
-// The host's thread delivers while the game's thread polls, as the title's
-// and the match's timers do: flag first (acquire), clear it, then the bytes.
-// The producer sends the next message only once the last one was read; each
-// message must arrive whole.
+// The host's thread sends without waiting while the game's loop runs and
+// its timers poll: flag first (acquire), clear it, then the bytes, with the
+// sign-in state read as the title reads it. Every message arrives whole and
+// in order, and nothing the game reads is written on the host's thread
+// (ThreadSanitizer reports it when something is).
 TEST_F(Bridge, MailboxBetweenTwoThreads) {
   constexpr int kMessages = 2000;
+  auto byteOf = [](int i, int b) { return static_cast<signed char>((i * 7 + b) & 0x7f); };
   std::atomic<int> taken{0};
   std::thread host([&] {
     for (int i = 0; i < kMessages; ++i) {
-      while (taken.load(std::memory_order_acquire) < i) std::this_thread::yield();
+      // Never further ahead than the queue holds.
+      while (i - taken.load(std::memory_order_acquire) >= static_cast<int>(kHostMailboxDepth))
+        std::this_thread::yield();
       signed char msg[13];
-      msg[0] = 'm';
-      for (int b = 1; b < 13; ++b) msg[b] = static_cast<signed char>((i * 7 + b) & 0x7f);
+      msg[0] = i % 10 == 0 ? 'g' : 'm';
+      for (int b = 1; b < 13; ++b) msg[b] = byteOf(i, b);
       doneGooPlayMessage(msg, sizeof msg);
     }
   });
-  int bad = 0;
+  int bad = 0, signedIn = 0;
   for (int i = 0; i < kMessages;) {
+    runHandedOverWork();
+    signedIn += ex_nGooPlay == 1 ? 1 : 0;
     if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) {
       std::this_thread::yield();
       continue;
@@ -452,13 +496,17 @@ TEST_F(Bridge, MailboxBetweenTwoThreads) {
     m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
     signed char got[13];
     std::memcpy(got, ex_cGooMsg, sizeof got);
+    if (got[0] != (i % 10 == 0 ? 'g' : 'm')) ++bad;
     for (int b = 1; b < 13; ++b)
-      if (got[0] != 'm' || got[b] != static_cast<signed char>((i * 7 + b) & 0x7f)) ++bad;
+      if (got[b] != byteOf(i, b)) ++bad;
     ++i;
     taken.store(i, std::memory_order_release);
   }
   host.join();
   EXPECT_EQ(bad, 0);
+  // The sign-in state is the last 'g' one's.
+  EXPECT_EQ(ex_nGooPlay, byteOf(kMessages - 10, 1));
+  (void)signedIn;
 }
 
 }  // namespace

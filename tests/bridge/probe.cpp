@@ -139,12 +139,13 @@ PROBE(jbyteArray, takeMessage)(JNIEnv* pEnv, jclass) {
 
 PROBE(jint, taken)(JNIEnv*, jclass) { return g_taken.load(std::memory_order_acquire); }
 
-// The consumer as the game's timers are written: flag first (acquire), clear
-// it, then the bytes. The host thread sends the next message only after
-// taken() has moved on.
+// The consumer as the game's loop and timers are written: each frame what
+// the host's thread handed over, then flag first (acquire), clear it, then
+// the bytes. The host thread does not wait for the game.
 PROBE(jint, pollMessages)(JNIEnv*, jclass, jint count) {
   int bad = 0;
   for (int i = 0; i < count;) {
+    runHandedOverWork();
     if (!m_bGoogleMsgAck.load(std::memory_order_acquire)) continue;
     m_bGoogleMsgAck.store(false, std::memory_order_relaxed);
     signed char got[13];

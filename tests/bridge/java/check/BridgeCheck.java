@@ -71,18 +71,26 @@ public final class BridgeCheck {
         checkEq(1, g[Probe.G_ACK], "message flag");
         unchangedExcept(before, g, 0, 1, Probe.G_ACK, Probe.G_GOOPLAY);
 
+        // Each message waits for the one before it to be taken.
+        Probe.takeMessage();
         byte[] longMsg = new byte[40];
         for (int i = 0; i < longMsg.length; i++) longMsg[i] = (byte) (i + 1);
         Vellumor.doneGooPlayMessage(longMsg);
         checkEq(Arrays.toString(Arrays.copyOf(longMsg, 13)), Arrays.toString(box(Probe.globals())), "long message cut");
         checkEq(1, Probe.globals()[Probe.G_GOOPLAY], "only 'g' changes the sign-in state");
+        Probe.takeMessage();
         Vellumor.doneGooPlayMessage(null);
         checkEq(Arrays.toString(new byte[13]), Arrays.toString(box(Probe.globals())), "null message is empty");
 
+        Probe.takeMessage();
+        // The score waits behind the message, then writes its two bytes over it.
         Vellumor.doneGooPlayMessage(bytes('m', 1, 2, 3, 4, 5));
         Vellumor.doneGooPlayOtherScore(bytes('g', 0, 9, 9), 5, 6);
+        byte[] first = Probe.takeMessage();
+        checkEq((int) 'm', first == null ? -1 : (int) first[0], "the message first");
+        byte[] score = Probe.takeMessage();
+        checkEq(Arrays.toString(bytes('g', 0, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0)), Arrays.toString(score), "other score bytes");
         g = Probe.globals();
-        checkEq(Arrays.toString(bytes('g', 0, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0)), Arrays.toString(box(g)), "other score bytes");
         checkEq(1, g[Probe.G_GOOPLAY], "other score leaves the sign-in state");
 
         before = Probe.globals();
@@ -180,11 +188,16 @@ public final class BridgeCheck {
         checkEq(start + grants - r[0], Probe.globals()[Probe.G_RING], "rings saved");
     }
 
+    /**
+     * The host's thread sends without waiting for each message to be taken,
+     * never more ahead than the game's queue holds (32); the game takes them
+     * all, whole and in order.
+     */
     static void threads() throws InterruptedException {
         final int n = 3000;
         Thread host = new Thread(() -> {
             for (int i = 0; i < n; i++) {
-                while (Probe.taken() < i) Thread.onSpinWait();
+                while (i - Probe.taken() >= 32) Thread.onSpinWait();
                 byte[] m = new byte[13];
                 m[0] = 'm';
                 for (int b = 1; b < 13; b++) m[b] = (byte) ((i * 7 + b) & 0x7f);
