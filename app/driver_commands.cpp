@@ -15,6 +15,8 @@ void registerGameWithDriver() {
     return "host: " + (error.empty() ? std::string("refused") : error);
   });
 
+  driver::registerCommand("wait-message", runWaitMessage);
+
   registerGameScenes();
   forEachScene([](const SceneEntry& e) { driver::registerScene(e.name, e.create); });
 

@@ -17,14 +17,15 @@ namespace {
 int usage(const char* why) {
   if (why) std::fprintf(stderr, "vellumor: %s\n", why);
   std::fprintf(stderr,
-      "usage: vellumor [--data-dir DIR] [--res-dir DIR] [--headless] [--script FILE] [--host-log FILE]\n");
+      "usage: vellumor [--data-dir DIR] [--res-dir DIR] [--headless] [--realtime] [--script FILE] [--host-log "
+      "FILE]\n");
   return 2;
 }
 }  // namespace
 
 int runDriverMain(const std::vector<std::string>& args) {
   std::string dataDir, resDir, script, hostLog;
-  bool headless = false;
+  bool headless = false, realtime = false;
   const std::size_t argc = args.size();
   for (std::size_t i = 0; i < argc; ++i) {
     const std::string& a = args[i];
@@ -43,6 +44,8 @@ int runDriverMain(const std::vector<std::string>& args) {
       if (!value(hostLog)) return usage("--host-log needs a file");
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--realtime") {
+      realtime = true;
     } else if (a == "--help" || a == "-h") {
       usage(nullptr);
       return 0;
@@ -64,6 +67,8 @@ int runDriverMain(const std::vector<std::string>& args) {
     AppDelegate app(dataDir);
     if (headless) {
       vp::Driver driver(&app);
+      // A game playing another process keeps time with it, not with the script.
+      vp::Director::getInstance()->setWallClock(realtime);
       registerGameWithDriver();
       if (!app.applicationDidFinishLaunching()) return 1;
       if (!script.empty()) {

@@ -1,4 +1,4 @@
-// vellumor [--data-dir DIR] [--res-dir DIR] [--headless] [--script FILE] [--host-log FILE]
+// vellumor [--data-dir DIR] [--res-dir DIR] [--headless] [--realtime] [--script FILE] [--host-log FILE]
 #include <string>
 #include <vector>
 

@@ -1,10 +1,16 @@
 #include "bridge/host_command.h"
 
 #include <charconv>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <thread>
 
+#include "bridge/game_thread.h"
 #include "bridge/host_callbacks.h"
+#include "platform/director.h"
 
 namespace {
 
@@ -72,4 +78,27 @@ bool runHostCommand(const std::vector<std::string>& words, std::string& error) {
   if (one) one(v[0]);
   else doneGooPlayWinLose(v[0], v[1]);
   return true;
+}
+
+std::string runWaitMessage(const std::vector<std::string>& args) {
+  signed char kind = 0;
+  char* end = nullptr;
+  const double seconds = args.size() == 2 ? std::strtod(args[1].c_str(), &end) : -1;
+  if (args.size() != 2 || !parseByte(args[0], true, kind) || args[1].empty() || *end != '\0' ||
+      !std::isfinite(seconds) || seconds < 0 || seconds > 3600)
+    return "wait-message needs KIND SECONDS (0..3600)";
+  const unsigned char k = static_cast<unsigned char>(kind);
+  const std::string name = std::isalpha(k) ? std::string("'") + static_cast<char>(k) + "'"
+                                           : std::to_string(static_cast<int>(kind));
+  using Clock = std::chrono::steady_clock;
+  const auto limit = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  vp::Director* d = vp::Director::getInstance();
+  for (;;) {
+    runHandedOverWork();  // what the host's thread has sent since
+    if (claimTakenHostMessage(k)) return "";
+    if (Clock::now() >= limit)
+      return "wait-message: no host message " + name + " reached the game within " + args[1] + " s";
+    if (d->isWallClock() || hostMessagesWaiting() > 0) d->mainLoop(static_cast<float>(d->getAnimationInterval()));
+    else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }

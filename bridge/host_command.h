@@ -12,3 +12,10 @@
 #include <vector>
 
 bool runHostCommand(const std::vector<std::string>& words, std::string& error);
+
+// The "wait-message KIND SECONDS" command: runs frames until a scene has
+// taken a host message of KIND (a letter or a byte) that no earlier
+// wait-message has waited for, or fails after SECONDS (0..3600) of real time.
+// On the virtual clock the game's time stands still while nothing has
+// arrived, so a slow peer cannot run a turn out. "" on success, else why.
+std::string runWaitMessage(const std::vector<std::string>& args);

@@ -114,6 +114,15 @@ public:
   void leaveOnUnansweredResult();
   // The online game report; `colour` is the colour whose taken pieces it counts.
   void sendGameReport(int colour);
+  // What the peer and the host send, once checked: the opponent's move in
+  // this board's rows and columns (fromCol 10: a passed turn), the
+  // opponent's promotion button, the start of a game, the opponent gone,
+  // the network in trouble.
+  void takeOpponentMove(int fromCol, int fromRow, int toCol, int toRow);
+  void takeOpponentPromotion(int button);
+  void startOnlineGame();
+  void opponentLeft();
+  void networkTrouble(bool unstable);
 
   // True from the request for the computer's move until the main thread has
   // taken it (the driver's "wait-computer" waits for false).
@@ -206,7 +215,8 @@ public:
   int m_nCheckCount = 0, m_nEnpassantCount = 0, m_nCastleCount = 0, m_nPromoteCount = 0, m_nStaleCount = 0,
       m_nDrawCount = 0;
   int m_bAllTaken = 0, m_bAllLost = 0, m_bQuickWin = 0;
-  unsigned char m_bNetError = 0;  // a network popup was shown; later trouble is ignored
+  unsigned char m_bNetError = 0;    // a network popup was shown; later trouble is ignored
+  unsigned char m_bAwaitStart = 1;  // online: the next 's' starts a game (the first, or an asked rematch)
 
 private:
   // Shows of each one-second notice (tags 2..4): a removal that was due to

@@ -7,6 +7,7 @@
 #include "match/chess_game.h"
 #include "match/match_mode.h"
 #include "match/match_rules.h"
+#include "match/move_record.h"
 #include "match/tags.h"
 #include "records/gibo.h"
 
@@ -52,7 +53,9 @@ void ChessGame::timer(float dt) {
       return;
     }
   }
-  if (!m_bNetGame) return;
+  // Behind a network popup the game is over: only its OK remains, and no
+  // pass or loss may be played under it.
+  if (!m_bNetGame || m_bNetError) return;
   if (m_pTimeoutMark->isVisible()) {
     if (++m_nTimeoutTicks > 10) {
       m_nTimeoutTicks = 0;
@@ -75,12 +78,15 @@ void ChessGame::timer(float dt) {
     setResult(m_nWin);
   } else if (mChess.m_bPromotion) {
     if (mine) {
-      mChess.after_promotion(1);
+      // The queen, as if the player had tapped it: sent, recorded, and the
+      // popup closed before the after-move sequence.
+      mChess.after_promotion(kQueen);
       mChess.m_bPromotion = 0;
       doPromotion(0);
+      recordPromotion();
+      removePromotion();
       setStone();
       put_after();
-      removePromotion();
     }
   } else {
     if (m_bPopup) {

@@ -1,5 +1,11 @@
-// Online play: the popups that end an online match, the rematch and the game
-// report. The service's messages slot in here.
+// Online play: what the opponent's device and the host send into the match,
+// the popups that end an online match, the rematch and the game report.
+//
+// The peer is outside input. Its bytes are checked before they reach the
+// engine, the boards or a table: a move needs four squares on the board
+// (or the pass value), the opponent to move and one of the opponent's
+// pieces on the origin; anything else is dropped like a move the engine
+// refuses.
 #include <functional>
 
 #include "bridge/host.h"
@@ -9,6 +15,7 @@
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
+#include "match/match_mode.h"
 #include "match/tags.h"
 
 using namespace vp;
@@ -20,7 +27,109 @@ Texts kUnstable = {"The Network is unstable", "네트워크 연결이\n불안정
 Texts kNetError = {"Network Error", "네트워크 에러", "ネットワークエラー"};
 }  // namespace
 
-void ChessGame::handleNetMessage() {}
+namespace {
+constexpr int kPassed = 10;  // byte 1 of a move: the opponent's time ran out
+bool onBoard(int v) { return v >= 0 && v <= 7; }
+}  // namespace
+
+void ChessGame::handleNetMessage() {
+  const signed char* m = ex_cGooMsg;
+  switch (m[0]) {
+    case 'm': takeOpponentMove(m[1], m[2], m[3], m[4]); break;
+    case 'p': takeOpponentPromotion(m[1]); break;
+    case 's': startOnlineGame(); break;
+    case 'o': opponentLeft(); break;
+    case 'd': networkTrouble(true); break;
+    case 'e': networkTrouble(false); break;
+    default: break;  // the title's kinds, or none the match knows
+  }
+}
+
+void ChessGame::takeOpponentMove(int fromCol, int fromRow, int toCol, int toRow) {
+  // Only in a game, on the opponent's turn, and not while a promotion
+  // still waits for its choice: a move out of turn would play the
+  // player's own pieces, or make the two boards disagree.
+  if (!m_bNetGame || m_curstone != m_eStone || mChess.m_bPromotion) return;
+  m_bSelected = 0;
+  m_selectedX = m_selectedY = -1;
+  if (fromCol == kPassed) {
+    m_bMyMove = 0;
+    m_pTouchListener->setEnabled(true);
+    m_msize = 0;
+    put_after();
+    m_pTimeoutMark->setVisible(true);
+    m_nTimeoutTicks = 0;
+    return;
+  }
+  if (!onBoard(fromCol) || !onBoard(fromRow) || !onBoard(toCol) || !onBoard(toRow)) return;
+  if (mChess.get_color(fromRow, fromCol) != m_eStone) return;
+  m_msize = mChess.find_alert(m_moveY, m_moveX, fromRow, fromCol, m_alertY, m_alertX);
+  const bool legal = m_msize > 0 && mChess.is_move(fromRow, fromCol, toRow, toCol);
+  m_msize = 0;
+  if (!legal) return;
+  mChess.set_move(fromRow, fromCol, toRow, toCol);
+  playEffect("snd/move.ogg");
+  m_bMyMove = 0;
+  m_pTouchListener->setEnabled(true);
+  setStone();
+  put_after();
+}
+
+void ChessGame::takeOpponentPromotion(int button) {
+  // The choice completes the opponent's promoting move, and nothing else.
+  if (!m_bNetGame || !mChess.m_bPromotion || m_bMyMove || m_curstone != m_eStone) return;
+  if (button < 0 || button > 3) return;
+  mChess.after_promotion(kQueen + button);
+  mChess.m_bPromotion = 0;
+  // Closed before the after-move sequence, as for the player's own choice,
+  // so that a result it opens keeps the board held.
+  removePromotion();
+  setStone();
+  put_after();
+}
+
+void ChessGame::startOnlineGame() {
+  // A start is expected once when the match is built and once after each
+  // rematch this player asked for; another would wipe one board mid-game.
+  if (!m_bAwaitStart || m_bNetGame || m_bNetError) return;
+  m_bAwaitStart = 0;
+  initVar();
+  m_bNetGame = 1;
+  if (m_nGameCount > 0) {
+    m_pWaitLabel->setVisible(false);
+    set_chessData(ex_nMyPiece != kWhite ? 2 : 1, 0);
+    m_pTimeoutMark->setVisible(false);
+    m_nTimeoutTicks = m_nResultTicks = 0;
+  }
+  // Black waits for white's first move (the touch was left on at the end of
+  // the last game).
+  m_pTouchListener->setEnabled(ex_nMyPiece == kWhite);
+  setStone();
+}
+
+void ChessGame::opponentLeft() {
+  if (m_bNetError) return;
+  m_bNetError = 1;
+  if (m_bNetGame) {
+    ++ex_nUserWin;
+    sendGameReport(m_uStone);
+  }
+  m_bNetGame = 0;
+  if (mChess.m_bCheckMate) removeCheckMate();
+  else if (mChess.m_bStaleMate) removeStaleMate();
+  if (m_bPopup) {
+    if (getChildByTag(kTagResult)) removeChildByTag(kTagResult);
+    m_bPopup = 0;
+    if (getChildByTag(kTagMenu)) setRemoveMenu();
+  }
+  setOtherLeavePopup();
+}
+
+void ChessGame::networkTrouble(bool unstable) {
+  if (m_bNetError) return;
+  m_bNetError = 1;
+  setDisErrPopup(unstable);
+}
 
 void ChessGame::sendGameReport(int colour) {
   const int c = colour == kBlack ? kBlack : kWhite;
@@ -90,6 +199,7 @@ void ChessGame::onemoreYesCallback(Ref*) {
   sendGameReport(m_uStone);
   m_pWaitLabel->setVisible(true);
   ex_nMyPiece = ex_nMyPiece == kWhite ? kBlack : kWhite;
+  m_bAwaitStart = 1;
   for (int& c : m_aCatched) c = 0;
   m_nCheckCount = m_nEnpassantCount = m_nCastleCount = m_nPromoteCount = m_nStaleCount = m_nDrawCount = 0;
   m_bAllTaken = m_bAllLost = m_bQuickWin = 0;

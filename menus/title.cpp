@@ -420,6 +420,9 @@ void Title::timer(float) {
   switch (ex_cGooMsg[0]) {
     case 'b': leaveWaiting(); break;
     case 'c':
+      // The colour indexes the match's tables: any byte but white or black
+      // is refused, and the title keeps waiting.
+      if (ex_cGooMsg[1] != 0 && ex_cGooMsg[1] != 6) break;
       ex_nMyPiece = ex_cGooMsg[1];
       ex_bInitGame = 1;
       if (replaceSceneById(SceneId::ChessGame)) m_bLeave = true;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <thread>
 
 #include "platform/events.h"
 #include "platform/internal.h"
@@ -201,6 +203,15 @@ void Director::applyPendingScene() {
 }
 
 void Director::mainLoop(float dt) {
+  if (wallClock_) {
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval_));
+    if (lastFrame_ == Clock::time_point{}) lastFrame_ = Clock::now() - interval;
+    std::this_thread::sleep_until(lastFrame_ + interval);
+    const auto now = Clock::now();
+    dt = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+  }
   if (frameStartHook_) frameStartHook_();
   applyPendingScene();
   if (animating_) {

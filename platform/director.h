@@ -3,6 +3,7 @@
 // second. A scene change takes effect once the current event or callback has
 // returned, so a button may replace its own scene safely.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,14 @@ public:
   // event can change what shows.
   double secondsToNextFrame() const;
   double totalTime() const { return time_; }  // frame time run so far
+  // Headless runs that talk to other processes: each frame waits for its
+  // interval on the wall clock, and its time is the wall time since the last
+  // frame, whatever the caller passes.
+  void setWallClock(bool on) {
+    wallClock_ = on;
+    lastFrame_ = {};
+  }
+  bool isWallClock() const { return wallClock_; }
   std::uint64_t frameCount() const { return frames_; }
   // Releases the scenes and everything they hold (tests and shutdown).
   void purge();
@@ -161,6 +170,8 @@ private:
   std::uint64_t drawn_ = 0;
   bool redraw_ = true;
   std::function<void()> frameStartHook_;
+  bool wallClock_ = false;
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 // The game's application object derives from this.

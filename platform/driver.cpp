@@ -147,6 +147,13 @@ void Driver::frame() {
 }
 
 void Driver::wait(double seconds) {
+  if (Director::getInstance()->isWallClock()) {
+    // Frames until the time has passed, however long each of them took.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do frame();
+    while (std::chrono::steady_clock::now() < end);
+    return;
+  }
   const long frames = std::max(1L, std::lround(seconds / kFrame));
   for (long i = 0; i < frames; ++i) frame();
 }

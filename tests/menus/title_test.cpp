@@ -319,6 +319,28 @@ TEST_F(TitleTest, HostMessagesWaitWhileAPopupIsOpenAndActWithinAFifthOfASecond) 
   EXPECT_EQ(hostCallCount("doBroadCastStart"), 1);
 }
 
+// The colour comes from the host: only white or black opens a match, and
+// the title keeps waiting for a good one.
+TEST_F(TitleTest, AMatchStartsOnlyForWhiteOrBlack) {
+  standInMatch();
+  open(SceneId::Title);
+  hostMessage('w');
+  driver_->wait(0.25);
+  for (int colour : {3, -1, 10, 127, -128}) {
+    hostMessage('c', static_cast<signed char>(colour));
+    driver_->wait(0.25);
+    EXPECT_EQ(showing(), "Title") << colour;
+    EXPECT_TRUE(title()->isWaiting()) << colour;
+  }
+  EXPECT_EQ(hostCallCount("doBroadCastStart"), 0);
+  EXPECT_EQ(ex_nMyPiece, 0);
+  hostMessage('c', 6);
+  driver_->wait(0.25);
+  EXPECT_EQ(showing(), "ChessGame");
+  EXPECT_EQ(ex_nMyPiece, 6);
+  EXPECT_EQ(hostCallCount("doBroadCastStart"), 1);
+}
+
 TEST_F(TitleTest, WaitSignInAndBackMessages) {
   open(SceneId::Title);
   Title* t = title();
