@@ -10,6 +10,7 @@
 
 #include "core/scenes.h"
 #include "engine/codes.h"
+#include "match/match_snapshot.h"
 #include "platform/platform.h"
 
 // Text buffer of both clock labels.
@@ -136,6 +137,8 @@ public:
   // about to change (or the next match). Whoever calls it rebuilds or leaves.
   static void settleWorker();
   static void makeCurrentWorker(std::thread::id worker);
+  // The position the worker was last asked to search, as it was then.
+  static const SnapshotPosition& positionAsked();
 
   // Handshake with the worker, shared by whichever match exists.
   static std::mutex m_SynMutex;
@@ -160,8 +163,12 @@ private:
   void recordComputerMove();
   void endDrawn();
   // Leaves for scene `id`, at once or after 0.5 s; false (and the match
-  // stays) while no such scene can be made.
-  bool leaveTo(SceneId id, bool delayed);
+  // stays) while no such scene can be made. `keepGame`: the game is kept
+  // in g_leftMatch for the match scene that comes back.
+  bool leaveTo(SceneId id, bool delayed, bool keepGame = false);
+  // The interrupted game: from the snapshot kept when it was left, else
+  // from its record.
+  void resumeGame();
   // Leaves to help, settings or the shop from the menu, to come back into
   // this game rebuilt from its record.
   void leaveFromMenu(SceneId id, int* returnCode);

@@ -133,7 +133,7 @@ void ChessGame::leaveFromMenu(SceneId id, int* returnCode) {
   const int oldCode = *returnCode;
   *returnCode = 6;
   m_bGameInMenu = 1;
-  if (!leaveTo(id, false)) {
+  if (!leaveTo(id, false, true)) {
     // Nowhere to go: the game goes on as it was.
     *returnCode = oldCode;
     m_bGameInMenu = 0;

@@ -92,13 +92,20 @@ ChessGame::~ChessGame() {
   m_pNextScene = nullptr;
 }
 
-bool ChessGame::leaveTo(SceneId id, bool delayed) {
+bool ChessGame::leaveTo(SceneId id, bool delayed, bool keepGame) {
   if (m_pNextScene) return false;
   Scene* next = createSceneById(id);
   if (!next) return false;
   // The position is left behind: no search may still run on the engine once
   // the next scene is up, and its move is dropped.
+  const bool moveAsked = computerThinking();
   settleWorker();
+  if (keepGame) {
+    g_leftMatch = captureMatch();
+    // The dropped move may already stand on the board: the game is kept as
+    // it was when the computer was asked, and the match that comes back asks again.
+    if (moveAsked) g_leftMatch.position = positionAsked();
+  }
   if (m_pThinking) m_pThinking->setVisible(false);
   next->retain();
   m_pNextScene = next;
@@ -249,19 +256,34 @@ void ChessGame::buildHiddenMarks() {
   addChild(m_pWaitLabel, 82);
 }
 
-// A new game, or the interrupted one rebuilt from its record.
+// A new game, or the interrupted one as it was left.
 void ChessGame::startOrResumeGame() {
   if (ex_bInitGame) {
+    clearSnapshot(g_leftMatch);
     startNewGame();
     // The boxes were written before the new game cleared the counts; the
     // last game's captures must not show in this one.
     setConfirm();
   } else {
-    update_chess(R_GN);
-    // The layout put the marker where a new game starts; a resumed one may
-    // have the other side to move.
-    if (!isOnline()) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
+    resumeGame();
   }
+}
+
+void ChessGame::resumeGame() {
+  // The snapshot holds the whole game; the record alone only its first 202
+  // moves. It is used once, and only for the game it was taken of.
+  const bool kept = !isOnline() && snapshotOfThisGame(g_leftMatch) && restoreMatch(g_leftMatch);
+  clearSnapshot(g_leftMatch);
+  if (kept) setConfirm();
+  else update_chess(R_GN);
+  // The layout put the marker where a new game starts; a resumed one may
+  // have the other side to move.
+  if (!isOnline()) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
+  if (!kept) return;
+  // What was on its way when the player left comes again.
+  if (mChess.m_bCheckMate) setCheckMate();
+  else if (mChess.m_bStaleMate) setStaleMate();
+  else if (outOfTime()) setTimeout();
 }
 
 void ChessGame::startNewGame() {

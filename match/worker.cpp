@@ -28,6 +28,8 @@ unsigned s_generation = 0;
 // Asked for and not yet taken (main thread only).
 bool s_bThinking = false;
 std::atomic<ChessGame::Search> s_search{nullptr};
+// Main thread only: taken before the worker may change the engine.
+SnapshotPosition s_positionAsked{};
 
 bool quitting() {
   return ChessGame::m_QuitFalg.load(std::memory_order_acquire) == 1 && s_quitTarget == std::this_thread::get_id();
@@ -80,11 +82,15 @@ void ChessGame::settleWorker() {
 }
 
 void ChessGame::wakeWorker() {
+  // Once asked, the worker owns the engine; a second call may not read it.
+  if (!s_bThinking) s_positionAsked = capturePosition();
   s_bThinking = true;
   std::lock_guard<std::mutex> lock(m_SynMutex);
   s_bAiRequest = true;
   m_SynCond.notify_all();
 }
+
+const SnapshotPosition& ChessGame::positionAsked() { return s_positionAsked; }
 
 bool ChessGame::computerThinking() { return s_bThinking; }
 bool ChessGame::workerBusy() { return s_bThinking && !m_bAiFinish.load(std::memory_order_acquire); }

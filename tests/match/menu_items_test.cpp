@@ -11,6 +11,7 @@
 #include "bridge/host_log.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
+#include "engine/position.h"
 #include "match/tags.h"
 #include "match_fixture.h"
 
@@ -516,6 +517,167 @@ TEST_F(MenuTest, HelpSettingsAndShopComeBackIntoTheGameRebuiltWithTheMenuOpen) {
   move("f1", "c4");
   ASSERT_TRUE(driver_->waitComputer());
   EXPECT_EQ(R_GN, 6);
+}
+
+// 300 plies: captures and black's castling early, white's queen-side right
+// given up, then both knights on rounds of four squares (never a repetition),
+// and last black's two-square pawn move that white may take en passant.
+std::vector<std::string> longGame() {
+  const std::vector<std::string> whiteOpening = {"e2e4", "e4d5", "b1c3", "a2a4", "a1a3", "a3a1", "d2d4", "d4d5"};
+  const std::vector<std::string> blackOpening = {"d7d5", "d8d5", "d5a5", "e7e6", "f8e7", "g8f6", "e8g8"};
+  const char* const whiteRound[4] = {"g1f3", "f3g5", "g5h3", "h3g1"};
+  const char* const blackRound[4] = {"b8c6", "c6b4", "b4a6", "a6b8"};
+  std::vector<std::string> white = whiteOpening, black = blackOpening;
+  while (white.size() < 150) white.push_back(whiteRound[(white.size() - whiteOpening.size()) % 4]);
+  while (black.size() < 149) black.push_back(blackRound[(black.size() - blackOpening.size()) % 4]);
+  black.push_back("c7c5");
+  std::vector<std::string> plies;
+  for (std::size_t i = 0; i < 150; ++i) plies.insert(plies.end(), {white[i], black[i]});
+  return plies;
+}
+
+// The computer plays the move the test names; where that move is not legal
+// it plays its first legal one, so that a move asked for twice shows.
+std::array<int, 4> s_named{};
+void namedSearch(int) {
+  int rows[27], cols[27];
+  const auto& m = s_named;
+  if (mChess.find_point(rows, cols, m[0], m[1]) > 0 && mChess.is_move(m[0], m[1], m[2], m[3])) {
+    mChess.set_move(m[0], m[1], m[2], m[3]);
+    return;
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (mChess.get_color(y, x) != m_eStone) continue;
+      const int n = mChess.find_point(rows, cols, y, x);
+      for (int i = 0; i < n; ++i)
+        if (mChess.is_move(y, x, rows[i], cols[i])) {
+          mChess.set_move(y, x, rows[i], cols[i]);
+          return;
+        }
+    }
+}
+void name(const std::string& ply) {
+  const Square f = sq(ply.substr(0, 2).c_str()), t = sq(ply.substr(2, 2).c_str());
+  s_named = {f.row, f.col, t.row, t.col};
+}
+
+// Everything the game is made of, as the engine and the match hold it.
+std::string gameState() {
+  std::ostringstream o;
+  o << to_fen(mChess, m_curstone) << "\nboard";
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 8; ++c) o << ' ' << MChess::m_dpan[r][c].m_nType << '/' << MChess::m_pan[r][c].m_nType;
+  o << "\ncastle";
+  for (unsigned char f : mChess.m_bCastle) o << ' ' << int(f);
+  o << "\npass " << mChess.m_nPassY << ',' << mChess.m_nPassX << " last " << mChess.m_nLastFromY << ','
+    << mChess.m_nLastFromX << '-' << mChess.m_nLastToY << ',' << mChess.m_nLastToX << " taken " << mChess.m_nBottomCatch
+    << '/' << mChess.m_nTopCatch << "\nturn " << m_curturn << " colour " << m_curstone << " stones " << m_uStone << '/'
+    << m_eStone << " first " << m_nFirst << " diff " << m_nDiff << "\ncaught";
+  for (int n : m_aCatched) o << ' ' << n;
+  o << "\nclocks " << m_nGameTime << ' ' << m_nGameSecondTime << "\nrecord " << R_GN;
+  for (int i = 0; i < R_GN; ++i) o << ' ' << int(R_GX[i]) << ',' << int(R_GY[i]) << ',' << int(R_GS[i]);
+  return o.str();
+}
+
+TEST_F(MenuTest, ALongGameComesBackExactlyAsItWasLeftInEveryMode) {
+  ChessGame::setSearch(namedSearch);
+  const Exit kExits[] = {{"help", kHelp, SceneId::Help, &m_nHelpOldState},
+      {"settings", kSetting, SceneId::Setting, &m_nSettingOldState},
+      {"shop", kShop, SceneId::ChessShop, &m_nShopOldScene}};
+  const std::vector<std::string> plies = longGame();
+  // What the scene shows, as the driver dumps it: hidden nodes (and what
+  // they hold) left out, and the spinner's angle.
+  auto screen = [this] {
+    std::istringstream in(driver_->dump());
+    std::string out;
+    std::size_t hiddenDepth = std::string::npos;
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t depth = line.find_first_not_of(' ');
+      if (depth <= hiddenDepth) hiddenDepth = std::string::npos;
+      if (hiddenDepth != std::string::npos) continue;
+      if (line.size() >= 7 && line.compare(line.size() - 7, 7, " hidden") == 0) {
+        hiddenDepth = depth;
+        continue;
+      }
+      const std::size_t at = line.find(" rotation=");
+      if (at != std::string::npos) line.erase(at, line.find(' ', at + 1) - at);
+      out += line + "\n";
+    }
+    return out;
+  };
+  std::string endPosition;  // after the 300 plies, from the VS game
+  for (int mode : {2, 3, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    Director::getInstance()->replaceScene(Scene::create());
+    driver_->frame();
+    m_nSelectedMenu = mode;
+    ex_bInitGame = 1;
+    ChessGame* g = start();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(m_uStone, 0);
+    const bool vs = mode == 2;
+    for (std::size_t i = 0; i < plies.size(); ++i) {
+      SCOPED_TRACE("ply " + std::to_string(i + 1) + " " + plies[i]);
+      const bool computer = !vs && i % 2 == 1;
+      if (computer) {
+        if (i + 1 == plies.size()) break;  // left pending below
+        ASSERT_TRUE(driver_->waitComputer());
+      } else {
+        if (!vs) name(plies[i + 1]);
+        move(plies[i].substr(0, 2).c_str(), plies[i].substr(2, 2).c_str());
+      }
+      ASSERT_EQ(m_curturn, i % 2 == 0 ? 2 : 1);
+      ASSERT_FALSE(g->m_bPopup);
+    }
+    if (vs) {
+      endPosition = gameState().substr(0, gameState().find("\nclocks"));
+    } else {
+      // The computer has found its last move, but it has not been shown when
+      // the game goes to the background and the player leaves for help.
+      ASSERT_TRUE(waitForSearch());
+      NotificationCenter::getInstance()->postNotification("gameinmenu");
+      tapInPopup(menuPopup(), kHelp[0], kHelp[1]);
+      driver_->frame();
+      ASSERT_TRUE(showing(SceneId::Help));
+      driver_->wait(0.6);
+      g = game();
+      ASSERT_NE(g, nullptr);
+      // Asked again, the computer plays it once.
+      ASSERT_TRUE(driver_->waitComputer());
+      EXPECT_EQ(m_curturn, 1);
+      EXPECT_EQ(gameState().substr(0, gameState().find("\nclocks")), endPosition);
+      driver_->back();
+    }
+    ASSERT_EQ(mChess.m_nPassX, sq("c6").col);  // white may take en passant
+    driver_->wait(1.5);                        // the last notices go
+    if (mode == 1) {
+      // Into the per-move seconds.
+      m_nGameTime = 1;
+      driver_->wait(3.0);
+      ASSERT_EQ(m_nGameTime, 0);
+      ASSERT_LT(m_nGameSecondTime, 30);
+    }
+    for (const Exit& e : kExits) {
+      SCOPED_TRACE(e.name);
+      tapMenu();
+      ASSERT_NE(menuPopup(), nullptr);
+      const std::string state = gameState(), shown = screen();
+      tapInPopup(menuPopup(), e.button[0], e.button[1]);
+      driver_->frame();
+      ASSERT_TRUE(showing(e.scene));
+      driver_->wait(0.6);
+      g = game();
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(gameState(), state);
+      EXPECT_EQ(screen(), shown);
+      driver_->back();
+    }
+    // The game goes on from there: white takes en passant.
+    move("d5", "c6");
+    EXPECT_EQ(mChess.get_type(sq("c5").row, sq("c5").col), kEmpty);
+    EXPECT_EQ(m_aCatched[kBlack + kPawn], 2);
+  }
 }
 
 TEST_F(MenuTest, WithoutTheSceneToGoToTheMenuStaysAndTheGameGoesOn) {
