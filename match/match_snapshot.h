@@ -28,9 +28,9 @@ struct MatchSnapshot {
   std::uint8_t first;                    // 1 the bottom side moved first, 2 the top side
   std::uint8_t turn;                     // side to move: 1 bottom, 2 top
   std::uint8_t colourToMove;
-  std::uint8_t difficulty;  // of the computer, 0..4
-  std::uint8_t winner;      // 0 none yet, 1 bottom won, 2 lost, 3 drawn
-  std::uint8_t caught[12];  // captured pieces per piece code
+  std::uint8_t difficulty;                // of the computer, 0..4
+  std::uint8_t winner;                    // 0 none yet, 1 bottom won, 2 lost, 3 drawn
+  std::uint8_t caught[12];                // captured pieces per piece code
   std::uint8_t mainTime[4], moveTime[4];  // seconds left, little-endian
   std::int8_t recordX[kGiboMaxMoves], recordY[kGiboMaxMoves], recordKind[kGiboMaxMoves];
   std::uint8_t recordCount[4];  // little-endian

@@ -658,11 +658,13 @@ TEST_F(MenuTest, ALongGameComesBackExactlyAsItWasLeftInEveryMode) {
       ASSERT_EQ(m_nGameTime, 0);
       ASSERT_LT(m_nGameSecondTime, 30);
     }
+    // Every way out comes back to what was there before the first.
+    std::string state, shown;
     for (const Exit& e : kExits) {
       SCOPED_TRACE(e.name);
       tapMenu();
       ASSERT_NE(menuPopup(), nullptr);
-      const std::string state = gameState(), shown = screen();
+      if (state.empty()) state = gameState(), shown = screen();
       tapInPopup(menuPopup(), e.button[0], e.button[1]);
       driver_->frame();
       ASSERT_TRUE(showing(e.scene));
