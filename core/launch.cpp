@@ -49,13 +49,10 @@ void launchDataSteps() {
   userNicknameRead();
   dailyCheck();
   // Every path is built by now and no save is under way, so leftovers of an
-  // interrupted save can go.
+  // interrupted save can go (loading the records settled their staged files).
   for (const std::string* p : {&g_strChessData, &g_strDayTime, &g_strUsername, &g_strGiboInfoData})
     removeStaleTempFiles(*p);
-  for (const std::string& p : g_strGiboData) {
-    removeStaleTempFiles(p);
-    if (!p.empty()) removeStaleTempFiles(p + ".next");  // a record's staged moves
-  }
+  for (const std::string& p : g_strGiboData) removeStaleTempFiles(p);
   const int more = m_cMoreGame + 1;
   m_cMoreGame = static_cast<signed char>(more > 4 ? 5 : more);
   saveData();

@@ -248,9 +248,11 @@ void syncFolder(int dir) {
   if (fd.ok()) ::fsync(fd.get());  // best effort: the rename itself already happened
 }
 
-bool replaceAt(const Place& at, const std::string& key, const void* data, std::size_t size) {
+// Replaces `name` in `dir` through a temporary file.
+bool replaceAt(int dir, const std::string& name, bool viaLink, const std::string& key, const void* data,
+    std::size_t size) {
   struct stat st {};
-  const std::string refusal = refusalOf(at.dir.get(), at.name, at.viaLink, &st);
+  const std::string refusal = refusalOf(dir, name, viaLink, &st);
   if (!refusal.empty()) {
     hold(key, refusal);
     return false;
@@ -259,10 +261,9 @@ bool replaceAt(const Place& at, const std::string& key, const void* data, std::s
   std::string tmp;
   Fd fd;
   for (int attempt = 0; attempt < 100 && !fd.ok(); ++attempt) {
-    tmp = tempName(at.name);
+    tmp = tempName(name);
     // 0666 lets the umask (and a default ACL) decide for a new file.
-    fd = Fd(::openat(at.dir.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-        replacing ? 0600 : 0666));
+    fd = Fd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666));
     if (!fd.ok() && errno != EEXIST) return false;
   }
   if (!fd.ok()) return false;
@@ -270,16 +271,127 @@ bool replaceAt(const Place& at, const std::string& key, const void* data, std::s
             writeAll(fd.get(), static_cast<const unsigned char*>(data), size) && ::fsync(fd.get()) == 0;
   if (::close(fd.release()) != 0) ok = false;
   if (!ok) {
-    ::unlinkat(at.dir.get(), tmp.c_str(), 0);
+    ::unlinkat(dir, tmp.c_str(), 0);
     return false;
   }
   if (!stepAllowed(key, SaveStep::Rename)) return false;  // as if the process died here
-  if (::renameat(at.dir.get(), tmp.c_str(), at.dir.get(), at.name.c_str()) != 0) {
-    ::unlinkat(at.dir.get(), tmp.c_str(), 0);
+  if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) {
+    ::unlinkat(dir, tmp.c_str(), 0);
     return false;
   }
-  syncFolder(at.dir.get());
+  syncFolder(dir);
   return true;
+}
+
+void removeTempsAt(int dir, const std::string& name) {
+  const std::string prefix = name + kTempMark;
+  const std::size_t nameLen = prefix.size() + kTempRandom;
+  const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* d = ::fdopendir(listed);
+  if (!d) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    const std::string entry = e->d_name;
+    if (entry.size() == nameLen && entry.compare(0, prefix.size(), prefix) == 0) ::unlinkat(dir, entry.c_str(), 0);
+  }
+  ::closedir(d);
+}
+
+// ---- Files saved together ----
+constexpr char kStaged[] = ".next";
+constexpr char kMarkWord[] = "commit";
+
+std::string stagedKey(const std::string& member) { return member + kStaged; }
+
+// What of a member's staged file is there: nothing, a regular file the game
+// can read, or something it may not touch (held).
+enum class Staged { None, Readable, Held };
+Staged stagedAt(int dir, const std::string& name, const std::string& key) {
+  struct stat st {};
+  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) return Staged::None;
+  Fd fd(::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.ok()) {
+    hold(key, errno == ELOOP ? "a link in its place" : std::strerror(errno));
+    return Staged::Held;
+  }
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    hold(key, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+    return Staged::Held;
+  }
+  return Staged::Readable;
+}
+
+// A member found where its writes go, or false when it cannot be.
+bool placeOf(const std::string& member, Place* at) {
+  std::string why;
+  return !member.empty() && locate(member, at, &why) == Walk::Found;
+}
+
+// The file itself may be replaced by its staged copy.
+bool replaceable(const Place& at, const std::string& member) {
+  if (isFileHeld(member)) return false;
+  struct stat st {};
+  const std::string refusal = refusalOf(at.dir.get(), at.name, at.viaLink, &st);
+  if (refusal.empty()) return true;
+  hold(member, refusal);
+  return false;
+}
+
+// Removes the readable staged files of the members: with no mark they
+// belong to no committed save.
+void dropStaged(const FileGroup& group) {
+  for (std::size_t i = 0; i < group.members.size(); ++i) {
+    Place at;
+    if (!placeOf(group.members[i], &at)) continue;
+    const std::string name = at.name + kStaged;
+    if (stagedAt(at.dir.get(), name, stagedKey(group.members[i])) == Staged::Readable)
+      ::unlinkat(at.dir.get(), name.c_str(), 0);
+    removeTempsAt(at.dir.get(), name);
+  }
+}
+
+// The members a mark names; empty for a mark that does not parse.
+std::vector<std::size_t> parseMark(const char* text, long size, std::size_t members) {
+  std::vector<std::size_t> named;
+  const std::string s(text, static_cast<std::size_t>(size));
+  const std::size_t word = sizeof kMarkWord - 1;
+  if (s.compare(0, word, kMarkWord) != 0 || s.empty() || s.back() != '\n') return {};
+  std::size_t at = word;
+  while (at < s.size() && s[at] == ' ') {
+    std::size_t v = 0, digits = 0;
+    for (++at; at < s.size() && s[at] >= '0' && s[at] <= '9' && digits < 4; ++at, ++digits) v = v * 10 + (s[at] - '0');
+    if (digits == 0 || v >= members) return {};
+    for (std::size_t n : named)
+      if (n == v) return {};
+    named.push_back(v);
+  }
+  if (at != s.size() - 1) return {};
+  return named;
+}
+
+// Renames each named member's staged file into place, then removes the mark.
+// False when something stopped it; what is done stays done.
+bool finishMarked(const FileGroup& group, const std::vector<std::size_t>& named) {
+  std::vector<Place> places(named.size());
+  for (std::size_t k = 0; k < named.size(); ++k) {
+    const std::string& member = group.members[named[k]];
+    Place& at = places[k];
+    if (!placeOf(member, &at)) return false;
+    const std::string name = at.name + kStaged;
+    const Staged staged = stagedAt(at.dir.get(), name, stagedKey(member));
+    if (staged == Staged::Held) return false;
+    if (staged == Staged::None) continue;  // renamed before
+    if (!replaceable(at, member) || !stepAllowed(member, SaveStep::Finish)) return false;
+    if (::renameat(at.dir.get(), name.c_str(), at.dir.get(), at.name.c_str()) != 0) return false;
+  }
+  // The renames must be on disk before the mark that could redo them goes.
+  for (const Place& at : places)
+    if (at.dir.ok()) syncFolder(at.dir.get());
+  if (!stepAllowed(group.mark, SaveStep::Finish)) return false;
+  return ::unlink(group.mark.c_str()) == 0 || errno == ENOENT;
 }
 }  // namespace
 
@@ -318,7 +430,7 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t size
   Place at;
   std::string why;
   switch (locate(path, &at, &why)) {
-    case Walk::Found: return replaceAt(at, path, data, size);
+    case Walk::Found: return replaceAt(at.dir.get(), at.name, at.viaLink, path, data, size);
     case Walk::Missing: return false;
     case Walk::Refused: break;
   }
@@ -330,20 +442,58 @@ void removeStaleTempFiles(const std::string& path) {
   if (path.empty()) return;
   Place at;
   std::string why;
-  if (locate(path, &at, &why) != Walk::Found) return;
-  const std::string prefix = at.name + kTempMark;
-  const std::size_t nameLen = prefix.size() + kTempRandom;
-  const int listed = ::openat(at.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return;
-  DIR* d = ::fdopendir(listed);
-  if (!d) {
-    ::close(listed);
-    return;
+  if (locate(path, &at, &why) == Walk::Found) removeTempsAt(at.dir.get(), at.name);
+}
+
+std::vector<std::size_t> settleFileGroup(const FileGroup& group) {
+  std::vector<std::size_t> all(group.members.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  if (group.mark.empty()) return all;
+  char text[64];
+  const FileRead mark = readPlayerFile(group.mark, text, sizeof text);
+  if (mark.state == FileState::Unreadable) return all;
+  if (mark.state == FileState::Read) {
+    const std::vector<std::size_t> named = parseMark(text, mark.size, group.members.size());
+    if (named.empty()) {
+      hold(group.mark, "not a save's mark");
+      return all;
+    }
+    if (!finishMarked(group, named)) {
+      std::fprintf(stderr, "vellumor: a save cut short could not be finished (%s); its files are left as they are\n",
+          group.mark.c_str());
+      return named;
+    }
   }
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name.size() == nameLen && name.compare(0, prefix.size(), prefix) == 0)
-      ::unlinkat(at.dir.get(), name.c_str(), 0);
+  dropStaged(group);
+  removeStaleTempFiles(group.mark);
+  return {};
+}
+
+bool writeFilesTogether(const FileGroup& group, const std::vector<StagedBytes>& files) {
+  if (files.empty() || !settleFileGroup(group).empty() || isFileHeld(group.mark)) return false;
+  std::vector<Place> places(files.size());
+  std::size_t staged = 0;
+  auto undo = [&] {
+    for (std::size_t k = 0; k < staged; ++k) ::unlinkat(places[k].dir.get(), (places[k].name + kStaged).c_str(), 0);
+    return false;
+  };
+  std::string text = kMarkWord;
+  for (const StagedBytes& f : files) {
+    if (f.member >= group.members.size()) return undo();
+    const std::string& member = group.members[f.member];
+    Place& at = places[staged];
+    if (!placeOf(member, &at) || !replaceable(at, member) || isFileHeld(stagedKey(member))) return undo();
+    if (!replaceAt(at.dir.get(), at.name + kStaged, false, stagedKey(member), f.data, f.size)) return undo();
+    ++staged;
+    text += ' ' + std::to_string(f.member);
   }
-  ::closedir(d);
+  text += '\n';
+  if (parseMark(text.data(), static_cast<long>(text.size()), group.members.size()).size() != files.size() ||
+      !writeFileAtomic(group.mark, text.data(), text.size()))
+    return undo();
+  // Committed: whatever stops the renames now, settling finishes them.
+  std::vector<std::size_t> named;
+  for (const StagedBytes& f : files) named.push_back(f.member);
+  finishMarked(group, named);
+  return true;
 }

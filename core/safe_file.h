@@ -4,6 +4,7 @@
 // replace a file whole or not at all.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 enum class FileState {
   Missing,     // no such file: a first run, defaults are right
@@ -49,9 +50,38 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t size
 // beside `path`. Only safe while nothing is saving that file.
 void removeStaleTempFiles(const std::string& path);
 
-// Test seam: called at each step of writeFileAtomic. Returning false at
+// Files that must change together or not at all. A save stages the new
+// bytes of each of its files beside it ("<file>.next", found as writes find
+// the file), then writes the mark naming them, then renames each into place
+// and removes the mark. settleFileGroup finishes a save whose mark was
+// written and drops the staged files of one whose mark was not, so that
+// after a crash at any instant the files of a save are all old or all new.
+// A staged file that cannot be read is held, never removed or replaced.
+struct FileGroup {
+  std::string mark;
+  std::vector<std::string> members;
+};
+struct StagedBytes {
+  std::size_t member;  // index into FileGroup::members
+  const void* data;
+  std::size_t size;
+};
+// Settles the group first. True once the save is committed: its files are
+// in place, or its mark is written and the next settleFileGroup finishes
+// it. False when no file changed.
+bool writeFilesTogether(const FileGroup& group, const std::vector<StagedBytes>& files);
+// Run before anything reads the members, and while nothing saves them.
+// Returns the members of a committed save it could not finish (a staged
+// file or a file in the way cannot be read or replaced, or the mark cannot
+// be read): those may not match each other in this run, and the group takes
+// no save until it is settled. Empty when all is settled.
+std::vector<std::size_t> settleFileGroup(const FileGroup& group);
+
+// Test seam: called at each step of writeFileAtomic, and of the renames
+// and the mark's removal that finish a group's save. Returning false at
 // WriteData makes the write fail (as on a full disk); returning false at
-// Rename stops there as a crash would, leaving the temporary file behind.
-enum class SaveStep { WriteData, Rename };
+// Rename or Finish stops there as a crash would, leaving what the step
+// would have changed as it was.
+enum class SaveStep { WriteData, Rename, Finish };
 using SaveStepHook = bool (*)(const std::string& path, SaveStep step);
 void setSaveStepHook(SaveStepHook hook);  // nullptr removes it

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
@@ -34,17 +35,23 @@ const char* const kSlotFiles[kGiboSlots] = {"gone.dat", "gtwo.dat", "gthr.dat", 
 // Slots 0..4 have their own files; every other number is the last slot.
 int slotIndex(int slot) { return slot >= 0 && slot < kGiboSlots - 1 ? slot : kGiboSlots - 1; }
 
-// A game is saved as its moves first, staged beside the slot file together
-// with the description that will name them, then the description, then the
-// slot file itself. Whoever loads the descriptions finishes or drops a save
-// that was cut short, so a description is never paired with another game.
-constexpr char kStagedSuffix[] = ".next";
-constexpr int kDescSize = 8;  // the slot's four RGIBO_NAME and four RGIBO_INFO bytes
-constexpr int kStagedFileSize = kGiboFileSize + kDescSize;
-
-std::string stagedPath(const std::string& slotPath) {
-  return slotPath.empty() ? std::string() : slotPath + kStagedSuffix;
+// A slot's description (in giboinfo.dat) and its moves (in its own file)
+// are saved together as one group, so that no crash leaves one without the
+// other.
+FileGroup giboGroup() {
+  FileGroup g;
+  g.mark = g_strGiboInfoData.empty() ? std::string() : g_strGiboInfoData + ".commit";
+  g.members.push_back(g_strGiboInfoData);
+  for (const std::string& p : g_strGiboData) g.members.push_back(p);
+  return g;
 }
+constexpr std::size_t memberOfSlot(int s) { return static_cast<std::size_t>(s) + 1; }
+
+// Earlier builds staged a save as "<slot file>.next" holding the moves and
+// then the description naming them (8 bytes), and counted the save as made
+// once the description was written.
+constexpr int kDescSize = 8;
+constexpr int kOldStagedSize = kGiboFileSize + kDescSize;
 
 void recordBytes(unsigned char (&buf)[kGiboFileSize]) {
   std::memcpy(buf, R_GX, kGiboMaxMoves);
@@ -149,72 +156,53 @@ int rms_savegibo(int slot) {
   return writeFileAtomic(path, buf, sizeof buf) ? 1 : 0;
 }
 
-void set_gibo(int slot) {
+int set_gibo(int slot) {
   const int s = slotIndex(slot);
-  const std::string& path = g_strGiboData[s];
   unsigned char before[kDescSize];
   descBytes(RGIBO_NAME + 4 * s, RGIBO_INFO + 4 * s, before);
   set_giboinfo(s);
-  // A slot file that could not be read is never replaced, so nothing may
-  // name new moves for it either.
-  if (path.empty() || g_strGiboInfoData.empty() || isFileHeld(path)) {
-    std::memcpy(RGIBO_NAME + 4 * s, before, 4);
-    std::memcpy(RGIBO_INFO + 4 * s, before + 4, 4);
-    return;
-  }
-  unsigned char staged[kStagedFileSize];
+  unsigned char info[kGiboInfoFileSize];
+  std::memcpy(info, RGIBO_NAME, sizeof RGIBO_NAME);
+  std::memcpy(info + sizeof RGIBO_NAME, RGIBO_INFO, sizeof RGIBO_INFO);
   unsigned char record[kGiboFileSize];
   recordBytes(record);
-  std::memcpy(staged, record, kGiboFileSize);
-  unsigned char desc[kDescSize];
-  descBytes(RGIBO_NAME + 4 * s, RGIBO_INFO + 4 * s, desc);
-  std::memcpy(staged + kGiboFileSize, desc, kDescSize);
-  const std::string next = stagedPath(path);
-  if (!writeFileAtomic(next, staged, sizeof staged) || !rms_savegiboinfo()) {
+  const bool saved =
+      !g_strGiboInfoData.empty() && !g_strGiboData[s].empty() &&
+      writeFilesTogether(giboGroup(), {{0, info, sizeof info}, {memberOfSlot(s), record, sizeof record}});
+  if (!saved) {
     // Not saved: the slot keeps showing the game it still holds.
     std::memcpy(RGIBO_NAME + 4 * s, before, 4);
     std::memcpy(RGIBO_INFO + 4 * s, before + 4, 4);
-    ::unlink(next.c_str());
-    return;
   }
-  // From here the save counts; if the slot file cannot be written now, the
-  // staged copy finishes it at the next load.
-  if (writeFileAtomic(path, record, sizeof record)) ::unlink(next.c_str());
+  return saved ? 1 : 0;
 }
 
 namespace {
-// Brings slot s's files in line with its description (raw, as read): a save
-// cut short after its description was written is finished from the staged
-// copy, one cut short before is dropped. Returns false when the slot file
-// holds other moves than the description names.
-bool settleSlot(int s, const unsigned char* name, const unsigned char* info) {
-  std::string& path = g_strGiboData[s];
-  if (path.empty()) path = writableFile(RmsGibo(s).c_str());
-  if (path.empty()) return true;
-  const std::string next = stagedPath(path);
-  unsigned char staged[kStagedFileSize + 1] = {};
+// Finishes a save an earlier build left staged and had counted as made: its
+// description is the one stored.
+void finishOldStagedSave(int s, const unsigned char* name, const unsigned char* info) {
+  const std::string& path = g_strGiboData[s];
+  if (path.empty() || name[0] == 0) return;
+  const std::string next = path + ".next";
+  unsigned char staged[kOldStagedSize + 1] = {};
   const FileRead st = readPlayerFile(next, staged, sizeof staged);
   unsigned char desc[kDescSize];
   descBytes(name, info, desc);
-  const bool stagedNamed = st.state == FileState::Read && st.size == kStagedFileSize && name[0] != 0 &&
-                           std::memcmp(staged + kGiboFileSize, desc, kDescSize) == 0;
-  if (st.state == FileState::Read && !stagedNamed) ::unlink(next.c_str());
-  if (name[0] == 0 || info[0] == 0) return true;
+  if (st.state != FileState::Read || st.size != kOldStagedSize ||
+      std::memcmp(staged + kGiboFileSize, desc, kDescSize) != 0)
+    return;  // not one: settling the group drops it
+  if ((info[0] == 0 || moveCheck(staged, name, info) == info[0]) && writeFileAtomic(path, staged, kGiboFileSize))
+    ::unlink(next.c_str());
+}
 
+// False when the slot file holds a whole record of another game than its
+// description names (a file copied over, say). A missing or damaged one
+// shows as a record that cannot be read.
+bool slotHoldsItsGame(int s, const unsigned char* name, const unsigned char* info) {
+  if (name[0] == 0 || info[0] == 0) return true;
   unsigned char record[kGiboFileSize] = {};
-  const FileRead rec = readPlayerFile(path, record, sizeof record);
-  if (rec.state == FileState::Read && moveCheck(record, name, info) == info[0]) {
-    if (stagedNamed) ::unlink(next.c_str());
-    return true;
-  }
-  if (stagedNamed && moveCheck(staged, name, info) == info[0]) {
-    if (rec.state != FileState::Unreadable && writeFileAtomic(path, staged, kGiboFileSize)) ::unlink(next.c_str());
-    return true;
-  }
-  // Only a whole record of another game is kept from showing under this
-  // description; a missing or damaged one shows as a record that cannot be
-  // read.
-  if (rec.state != FileState::Read) return true;
+  const FileRead rec = readPlayerFile(g_strGiboData[s], record, sizeof record);
+  if (rec.state != FileState::Read || moveCheck(record, name, info) == info[0]) return true;
   uint32_t n = 0;
   for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(record[kOffN + i]) << (8 * i);
   return !recordUsable(record, static_cast<int32_t>(n));
@@ -223,14 +211,25 @@ bool settleSlot(int s, const unsigned char* name, const unsigned char* info) {
 
 int rms_loadgiboinfo() {
   if (g_strGiboInfoData.empty()) g_strGiboInfoData = writableFile("giboinfo.dat");
+  for (int s = 0; s < kGiboSlots; ++s)
+    if (g_strGiboData[s].empty()) g_strGiboData[s] = writableFile(RmsGibo(s).c_str());
   unsigned char buf[kGiboInfoFileSize] = {};
+  if (!g_strGiboInfoData.empty() && readFilePrefix(g_strGiboInfoData, buf, sizeof buf) >= 0)
+    for (int s = 0; s < kGiboSlots; ++s) finishOldStagedSave(s, buf + 4 * s, buf + sizeof RGIBO_NAME + 4 * s);
+  // A save cut short is finished or dropped before anything is read.
+  const std::vector<std::size_t> unsettled = g_strGiboInfoData.empty() ? std::vector<std::size_t>{}
+                                                                       : settleFileGroup(giboGroup());
+  std::memset(buf, 0, sizeof buf);
   if (readFilePrefix(g_strGiboInfoData, buf, sizeof buf) < 0) return 0;
   for (int s = 0; s < kGiboSlots; ++s) {
     unsigned char* name = buf + 4 * s;
     unsigned char* info = buf + sizeof RGIBO_NAME + 4 * s;
-    if (!settleSlot(s, name, info)) {
-      std::fprintf(stderr, "vellumor: record slot %d does not hold the game its description names; shown empty\n",
-          s + 1);
+    const char* why = nullptr;
+    for (std::size_t m : unsettled)
+      if (m == memberOfSlot(s)) why = "its last save could not be finished";
+    if (!why && !slotHoldsItsGame(s, name, info)) why = "it does not hold the game its description names";
+    if (why) {
+      std::fprintf(stderr, "vellumor: record slot %d is shown empty: %s\n", s + 1, why);
       std::memset(name, 0, 4);
       std::memset(info, 0, 4);
     }

@@ -36,6 +36,8 @@ std::string RmsGibo(int slot);  // file name of a slot; above 4 gives the last o
 void set_giboinfo(int slot);
 int rms_savegiboinfo();
 int rms_savegibo(int slot);
-void set_gibo(int slot);
+// Saves the game in memory into a slot: its description and its moves
+// together, or neither (then the description in memory stays as it was).
+int set_gibo(int slot);
 int rms_loadgiboinfo();
 int rms_loadgibo(int slot);

@@ -1,5 +1,10 @@
 #include <cstring>
+#include <functional>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,9 +235,27 @@ bool dieAtStep(const std::string&, SaveStep) {
 }
 bool diskFull(const std::string&, SaveStep step) { return step != SaveStep::WriteData; }
 
+// Runs `body` in a child process that the hook kills at its `step`-th save
+// step. True when the body ran to its end before that step came.
+bool survivedUpTo(int step, const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    g_stepsLeft = step;
+    setSaveStepHook(&dieAtStep);
+    body();
+    std::_Exit(1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 // A game saved over another one, the process killed at every step of the
-// save: the slot then holds the old game with its description or the new
-// one with its own, and start-up leaves no staged or temporary file.
+// save and then, after each, at every step of the start-up that settles it:
+// the slot then holds the old game with its description or the new one with
+// its own, and the start-up leaves no staged, mark or temporary file. The
+// new game's description is chosen so that its check byte also fits the old
+// moves: the order of the save alone must keep them apart.
 TEST_F(GiboTest, KilledSaveNeverPairsADescriptionWithAnotherGame) {
   ASSERT_TRUE(addGiboMove(6, 4, 4, 4, 12));
   ASSERT_TRUE(addGiboMove(1, 4, 3, 4, 12));
@@ -241,42 +264,208 @@ TEST_F(GiboTest, KilledSaveNeverPairsADescriptionWithAnotherGame) {
   set_gibo(2);
   const Bytes oldRecord = readFile("gthr.dat"), oldInfo = readFile("giboinfo.dat");
 
+  auto newGame = [this](int minute) {
+    R_GN = 2;  // the old game's two moves, ten more
+    recordTenMoves();
+    m_nGiboTournament = 30;
+    setFakeDate(2026, 3, 8, minute / 60, minute % 60);
+  };
+  int minute = 0;
+  for (; minute < 24 * 60; ++minute) {
+    newGame(minute);
+    set_giboinfo(2);  // in memory only: the old moves are still on disk
+    if (rms_loadgibo(2) == 1) break;
+  }
+  ASSERT_LT(minute, 24 * 60) << "no description of the new game also fits the old moves";
+  const Bytes newName{3, 8, static_cast<unsigned char>(minute / 60), static_cast<unsigned char>(minute % 60)};
+
   bool sawOld = false, sawNew = false;
-  for (int step = 0; step < 12; ++step) {
-    SCOPED_TRACE(step);
-    writeFile("gthr.dat", oldRecord);
-    writeFile("giboinfo.dat", oldInfo);
+  bool saveDone = false;
+  for (int step = 0; step < 30 && !saveDone; ++step) {
+    bool startDone = false;
+    for (int startStep = 0; startStep < 10 && !startDone; ++startStep) {
+      SCOPED_TRACE(testing::Message() << "save step " << step << ", start-up step " << startStep);
+      writeFile("gthr.dat", oldRecord);
+      writeFile("giboinfo.dat", oldInfo);
+      saveDone = survivedUpTo(step, [&] {
+        newGame(minute);
+        set_gibo(2);
+      });
+      startDone = survivedUpTo(startStep, [&] { freshStart(); });
+      freshStart();
+      ASSERT_EQ(rms_loadgibo(2), 1);
+      if (Bytes(RGIBO_NAME + 8, RGIBO_NAME + 12) == (Bytes{3, 7, 10, 0})) {
+        sawOld = true;
+        EXPECT_EQ(RGIBO_INFO[10], 5);
+        EXPECT_EQ(R_GN, 2);
+      } else {
+        sawNew = true;
+        EXPECT_EQ(Bytes(RGIBO_NAME + 8, RGIBO_NAME + 12), newName);
+        EXPECT_EQ(RGIBO_INFO[10], 30);
+        EXPECT_EQ(R_GN, 12);
+      }
+      EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "daytime.dat", "giboinfo.dat", "gthr.dat"}));
+    }
+    EXPECT_TRUE(startDone);
+  }
+  EXPECT_TRUE(saveDone);
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+}
+
+// Root reads and writes any file; this takes that power away from the
+// calling process, so that a file's mode counts for it too.
+void dropFileModeOverride() {
+  __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &head, data) != 0) return;
+  data[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+  ::syscall(SYS_capset, &head, data);
+}
+
+// A staged slot file the game cannot read may be the only copy of a save:
+// it is never removed nor written over in that run. Saving into its slot
+// fails (and says so), other slots still save.
+TEST_F(GiboTest, StagedFileThatCannotBeReadIsKept) {
+  const bool root = ::geteuid() == 0;
+  const Bytes kept = recordFileBytes(7, 33, 44, 12);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* thing;  // what must still be there, as it was
+  };
+  const Case cases[] = {
+      {"mode 000",
+          [&] {
+            writeFile("gthr.dat.next", kept);
+            ::chmod(path("gthr.dat.next").c_str(), 0);
+          },
+          "gthr.dat.next"},
+      {"a FIFO", [&] { ::mkfifo(path("gthr.dat.next").c_str(), 0600); }, "gthr.dat.next"},
+      // Root makes its own device node, so that a fault could only replace that.
+      {"a link to a device",
+          [&] {
+            if (root) ::mknod(path("dev").c_str(), S_IFCHR | 0600, makedev(1, 3));
+            std::filesystem::create_symlink(root ? path("dev") : "/dev/null", path("gthr.dat.next"));
+          },
+          "gthr.dat.next"},
+      {"a link loop", [&] { std::filesystem::create_symlink("gthr.dat.next", path("gthr.dat.next")); },
+          "gthr.dat.next"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+    freshStart();
+    initGiboGlobals();
+    recordTenMoves();
+    ASSERT_EQ(set_gibo(2), 1);
+    const Bytes record = readFile("gthr.dat"), info = readFile("giboinfo.dat");
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path(c.thing).c_str(), &before), 0);
+
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      R_GN = 2;  // the old game's two moves, ten more
-      recordTenMoves();
-      m_nGiboTournament = 30;
-      setFakeDate(2026, 3, 8, 11, 30);
-      g_stepsLeft = step;
-      setSaveStepHook(&dieAtStep);
-      set_gibo(2);
-      std::_Exit(1);  // the save ran to its end before the step came
+      dropFileModeOverride();
+      freshStart();
+      R_GN = 3;
+      const int intoTwo = set_gibo(2), intoThree = set_gibo(3);
+      std::_Exit(intoTwo == 0 && intoThree == 1 ? 0 : 10 + intoTwo * 2 + intoThree);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    freshStart();
-    ASSERT_EQ(rms_loadgibo(2), 1);
-    if (RGIBO_NAME[8] == 3 && RGIBO_NAME[9] == 7) {
-      sawOld = true;
-      EXPECT_EQ(RGIBO_INFO[10], 5);
-      EXPECT_EQ(R_GN, 2);
-    } else {
-      sawNew = true;
-      EXPECT_EQ(Bytes(RGIBO_NAME + 8, RGIBO_NAME + 12), (Bytes{3, 8, 11, 30}));
-      EXPECT_EQ(RGIBO_INFO[10], 30);
-      EXPECT_EQ(R_GN, 12);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat after {};
+    ASSERT_EQ(::lstat(path(c.thing).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+      ::chmod(path(c.thing).c_str(), 0600);
+      EXPECT_EQ(readFile(c.thing), kept);
     }
-    EXPECT_EQ(listFolder(), (std::vector<std::string>{"chesssave.dat", "daytime.dat", "giboinfo.dat", "gthr.dat"}));
-    if (WEXITSTATUS(status) == 1) break;  // every step has been cut
+    EXPECT_EQ(readFile("gthr.dat"), record);
+    const Bytes infoAfter = readFile("giboinfo.dat");
+    ASSERT_EQ(infoAfter.size(), 48u);
+    EXPECT_EQ(Bytes(infoAfter.begin() + 8, infoAfter.begin() + 12), Bytes(info.begin() + 8, info.begin() + 12));
+    EXPECT_EQ(Bytes(infoAfter.begin() + 32, infoAfter.begin() + 36), Bytes(info.begin() + 32, info.begin() + 36));
+    EXPECT_NE(infoAfter[12], 0);  // slot 3 saved
   }
-  EXPECT_TRUE(sawOld);
-  EXPECT_TRUE(sawNew);
+}
+
+// The mark of a save that crashed after its renames is removed at start-up;
+// one that cannot be read as a mark leaves every file as it is, the slots
+// shown empty for that run and no save made, until it is gone.
+TEST_F(GiboTest, LeftOverOrDamagedMarkIsSettledOrRefused) {
+  recordTenMoves();
+  ASSERT_EQ(set_gibo(2), 1);
+  const Bytes record = readFile("gthr.dat"), info = readFile("giboinfo.dat");
+
+  writeFile("giboinfo.dat.commit", Bytes{'c', 'o', 'm', 'm', 'i', 't', ' ', '0', ' ', '3', '\n'});
+  freshStart();
+  EXPECT_FALSE(exists("giboinfo.dat.commit"));
+  EXPECT_NE(RGIBO_NAME[8], 0);
+  ASSERT_EQ(rms_loadgibo(2), 1);
+  EXPECT_EQ(R_GN, 10);
+
+  const Bytes staged = recordFileBytes(4, 11, 22, 12);
+  for (const Bytes& mark : {Bytes{'x'}, Bytes{'c', 'o', 'm', 'm', 'i', 't', ' ', '9', '\n'}, Bytes{}}) {
+    SCOPED_TRACE(std::string(mark.begin(), mark.end()));
+    writeFile("giboinfo.dat.commit", mark);
+    writeFile("gthr.dat.next", staged);
+    freshStart();
+    for (int s = 0; s < kGiboSlots; ++s) EXPECT_EQ(RGIBO_NAME[4 * s], 0) << s;
+    R_GN = 1;
+    EXPECT_EQ(set_gibo(0), 0);
+    EXPECT_EQ(readFile("giboinfo.dat.commit"), mark);
+    EXPECT_EQ(readFile("gthr.dat.next"), staged);
+    EXPECT_EQ(readFile("gthr.dat"), record);
+    EXPECT_EQ(readFile("giboinfo.dat"), info);
+  }
+  // Once it is gone, the staged file it might have named is dropped.
+  std::filesystem::remove(path("giboinfo.dat.commit"));
+  freshStart();
+  EXPECT_FALSE(exists("gthr.dat.next"));
+  EXPECT_NE(RGIBO_NAME[8], 0);
+  ASSERT_EQ(rms_loadgibo(2), 1);
+  EXPECT_EQ(R_GN, 10);
+}
+
+// Earlier builds staged the moves with the description that named them and
+// counted the save as made once the description was written: such a file is
+// finished when the description is the stored one, dropped when it is not.
+TEST_F(GiboTest, SaveStagedByAnEarlierBuildIsFinished) {
+  recordTenMoves();
+  ASSERT_EQ(set_gibo(1), 1);
+  const Bytes info = readFile("giboinfo.dat");
+  R_GN = 5;
+  set_giboinfo(1);  // the description of a five-move save, in memory
+  Bytes described(info);
+  for (int i = 0; i < 4; ++i) {
+    described[4 + i] = RGIBO_NAME[4 + i];
+    described[28 + i] = RGIBO_INFO[4 + i];
+  }
+  Bytes old(readFile("gtwo.dat"));
+  old[606] = 5;
+  for (int i = 0; i < 4; ++i) old.push_back(RGIBO_NAME[4 + i]);
+  for (int i = 0; i < 4; ++i) old.push_back(RGIBO_INFO[4 + i]);
+  ASSERT_EQ(old.size(), 618u);
+
+  writeFile("giboinfo.dat", described);
+  writeFile("gtwo.dat.next", old);
+  freshStart();
+  EXPECT_FALSE(exists("gtwo.dat.next"));
+  ASSERT_EQ(rms_loadgibo(1), 1);
+  EXPECT_EQ(R_GN, 5);
+
+  writeFile("giboinfo.dat", info);  // names the ten-move game
+  writeFile("gtwo.dat", Bytes(old.begin(), old.begin() + 610));
+  old[606] = 10;
+  writeFile("gtwo.dat.next", old);
+  freshStart();
+  EXPECT_FALSE(exists("gtwo.dat.next"));
+  EXPECT_EQ(readFile("gtwo.dat")[606], 5);
+  EXPECT_EQ(RGIBO_NAME[4], 0);  // the five moves left in the file do not fit its description
 }
 
 TEST_F(GiboTest, MovesOfAnotherGameAreNotShownUnderADescription) {

@@ -164,6 +164,10 @@ protected:
     }
 
     if (readFile("giboinfo.dat").size() != 48 || rms_loadgiboinfo() != 1) fail("record descriptions do not load");
+    // Loading settled any save the kill cut short: finished, or dropped.
+    for (const std::string& name : listFolder())
+      if (name.find(".next") != std::string::npos || name.find(".commit") != std::string::npos)
+        fail(name + " left after loading");
     for (int s = 0; s < kGiboSlots; ++s) {
       if (RGIBO_NAME[4 * s] == 0) continue;
       if (rms_loadgibo(s) != 1) {
