@@ -10,37 +10,36 @@ int leaf_upper_bound(const MChess& e, int side) {
   // Best cases: a pawn taking a queen towards the centre (215), and the same
   // onto the last row (825). Every other move scores less.
   const int row = side == e.m_nBottomColor ? 1 : 6;
-  const MStone* r = MChess::m_pan[row];
+  const MStone* b = &MChess::m_pan[0][0];
   const int pawn = side + kPawn;
-  for (int x = 0; x < 8; ++x)
-    if (r[x].m_nType == pawn && r[x].m_nColor == side) return 825;
+  for (std::uint64_t m = g_occ[side] & (std::uint64_t{0xFF} << (row * 8)); m; m &= m - 1)
+    if (b[lowest(m)].m_nType == pawn) return 825;
   return 215;
 }
 
 bool has_any_move(const MChess& e, int side) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = tables();
+  const std::uint64_t own = g_occ[side];
   const int opp = other_colour(side);
-  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
-    const int sq = __builtin_ctzll(pieces);
+  for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+    const int sq = lowest(pieces);
     const int t = b[sq].m_nType;
     if (!is_piece(t)) continue;
     const int piece = kind_of(t);
     switch (piece) {
       case kKing:
-        for (int i = 0; i < T.kingLen[sq]; ++i)
-          if (b[T.king[sq][i]].m_nColor != side) return true;
+        if (T.kingMask[sq] & ~own) return true;
         break;
       case kKnight:
-        for (int i = 0; i < T.knightLen[sq]; ++i)
-          if (b[T.knight[sq][i]].m_nColor != side) return true;
+        if (T.knightMask[sq] & ~own) return true;
         break;
       case kQueen:
       case kRook:
       case kBishop: {
         const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
         for (int d = d0; d < d1; ++d)
-          if (T.rayLen[sq][d] && b[T.ray[sq][d][0]].m_nColor != side) return true;
+          if (T.rayLen[sq][d] && !(own & bit(T.ray[sq][d][0]))) return true;
         break;
       }
       case kPawn: {
@@ -60,126 +59,145 @@ bool has_any_move(const MChess& e, int side) {
   return false;
 }
 
+namespace {
+// Rows towards the other side from row y, without row 0 and column 0: where
+// a knight's step forward earns its bonus.
+constexpr std::uint64_t kNotEdge = ~(std::uint64_t{0xFF} | 0x0101010101010101ULL);
+constexpr std::uint64_t rows_after(int y) { return y >= 7 ? 0 : ~std::uint64_t{0} << ((y + 1) * 8); }
+constexpr std::uint64_t rows_before(int y) { return y <= 0 ? 0 : ~std::uint64_t{0} >> ((8 - y) * 8); }
+inline std::uint64_t knight_forward(bool top, int fy) { return (top ? rows_after(fy) : rows_before(fy)) & kNotEdge; }
+}  // namespace
+
 int leaf_best(const MChess& e, int side, int need, bool* decided) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = tables();
   const int opp = other_colour(side);
+  const int oppKing = opp + kKing;
   const bool top = side == e.m_nTopColor;
+  const bool bottom = side == e.m_nBottomColor;
   const int n = e.m_nTopCatch + e.m_nBottomCatch;
+  const std::uint64_t own = g_occ[side], enemy = g_occ[opp], occupied = own | enemy, empty = ~occupied;
   int best = INT_MIN;
-  bool failed = false;
-  auto take = [&](int g) {
-    if (g > best) {
-      best = g;
-      if (g >= need) failed = true;
-    }
-  };
-  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
-    if (failed) {
-      *decided = true;
-      return best;
-    }
-    const int sq = __builtin_ctzll(pieces);
+  // A move that takes the king or reaches need settles the leaf at once.
+#define LEAF_TAKE(g) \
+  do { \
+    const int g_ = (g); \
+    if (g_ > best) { \
+      best = g_; \
+      if (g_ >= need) { \
+        *decided = true; \
+        return best; \
+      } \
+    } \
+  } while (0)
+#define LEAF_KING() \
+  do { \
+    *decided = true; \
+    return best; \
+  } while (0)
+  // Most leaves are settled by any ordinary move, so first everything the
+  // sets give at once: every piece's quiet moves and the captures of
+  // knights, kings and pawns. The sliders' captures need their rays.
+  int sliders[64];
+  int nSliders = 0;
+  for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+    const int sq = lowest(pieces);
     const int t = b[sq].m_nType;
     if (!is_piece(t)) continue;
     const int* gain = kGains.g[t];
-    const int piece = kind_of(t);
     const int fy = row_of(sq), fx = col_of(sq);
-    switch (piece) {
+    switch (kind_of(t)) {
       case kQueen:
-      case kRook:
-      case kBishop: {
-        // Quiet moves of a queen or rook all score the exchange term alone;
-        // a bishop's also earn the centre term.
-        const bool fromOutside = piece == kBishop && from_outside_bands(fy, fx);
-        bool quiet = false;
-        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
-        for (int d = d0; d < d1; ++d) {
-          const std::int8_t* r = T.ray[sq][d];
-          const int len = T.rayLen[sq][d];
-          for (int i = 0; i < len; ++i) {
-            const int to = r[i];
-            const int c = b[to].m_nColor;
-            const int bonus = minor_centre_term(fromOutside, to);
-            if (c == kEmpty) {
-              if (bonus) take(gain[kQuiet] + bonus);
-              else quiet = true;
-              continue;
-            }
-            if (c != side) {
-              const int k = b[to].m_nType;
-              if (k == opp + kKing) {
-                *decided = true;
-                return best;
-              }
-              take(gain[k] + bonus);
-            }
-            break;
-          }
-        }
-        if (quiet) take(gain[kQuiet]);
+        sliders[nSliders++] = sq;
+        if ((T.rookStep[sq] | T.bishopStep[sq]) & empty) LEAF_TAKE(gain[kQuiet]);
         break;
-      }
+      case kRook:
+        sliders[nSliders++] = sq;
+        if (T.rookStep[sq] & empty) LEAF_TAKE(gain[kQuiet]);
+        break;
+      case kBishop:
+        // Entering the centre box from outside earns 5 more: left to the rays.
+        sliders[nSliders++] = sq;
+        if (T.bishopStep[sq] & empty) LEAF_TAKE(gain[kQuiet]);
+        break;
       case kKnight: {
         const bool fromOutside = from_outside_bands(fy, fx);
-        for (int i = 0; i < T.knightLen[sq]; ++i) {
-          const int to = T.knight[sq][i];
-          const int c = b[to].m_nColor;
-          if (c == side) continue;
+        const std::uint64_t targets = T.knightMask[sq];
+        const std::uint64_t quiet = targets & empty;
+        if (quiet) {
+          // The centre term and the forward term, 5 each, on the best square.
+          const std::uint64_t box = fromOutside ? quiet & kCentreBox : 0, fwd = quiet & knight_forward(top, fy);
+          LEAF_TAKE(gain[kQuiet] + ((box & fwd) ? 10 : (box | fwd) ? 5 : 0));
+        }
+        for (std::uint64_t caps = targets & enemy; caps; caps &= caps - 1) {
+          const int to = lowest(caps);
           const int k = b[to].m_nType;
-          if (k == opp + kKing) {
-            *decided = true;
-            return best;
-          }
-          take(gain[k] + knight_terms(top, fromOutside, fy, to));
+          if (k == oppKing) LEAF_KING();
+          LEAF_TAKE(gain[k] + knight_terms(top, fromOutside, fy, to));
         }
         break;
       }
-      case kKing: {
-        for (int i = 0; i < T.kingLen[sq]; ++i) {
-          const int to = T.king[sq][i];
-          const int c = b[to].m_nColor;
-          if (c == side) continue;
+      case kKing:
+        for (std::uint64_t targets = T.kingMask[sq] & ~own; targets; targets &= targets - 1) {
+          const int to = lowest(targets);
           const int k = b[to].m_nType;
-          if (k == opp + kKing) {
-            *decided = true;
-            return best;
-          }
-          take(gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n));
+          if (k == oppKing) LEAF_KING();
+          LEAF_TAKE(gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n));
         }
         break;
-      }
       case kPawn: {
-        const bool bottom = side == e.m_nBottomColor;
         const int dy = bottom ? -1 : 1;
         const int f = fy + dy;
         if (f < 0 || f > 7) break;
-        auto pawn = [&](int ty, int tx, int k) { take(gain[k] + pawn_terms(top, fy, fx, ty, tx)); };
         const int fwd = f * 8 + fx;
-        if (b[fwd].m_nColor == kEmpty) {
-          pawn(f, fx, kQuiet);
-          if (fy == (bottom ? 6 : 1) && b[fwd + dy * 8].m_nColor == kEmpty) pawn(f + dy, fx, kQuiet);
+        if (empty & bit(fwd)) {
+          LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f, fx));
+          if (fy == (bottom ? 6 : 1) && (empty & bit(fwd + dy * 8)))
+            LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f + dy, fx));
         }
         for (int dx = 1; dx >= -1; dx -= 2) {
           const int tx = fx + dx;
           if (tx < 0 || tx > 7) continue;
           const int to = f * 8 + tx;
-          if (b[to].m_nColor == opp) {
+          if (enemy & bit(to)) {
             const int k = b[to].m_nType;
-            if (k == opp + kKing) {
-              *decided = true;
-              return best;
-            }
-            pawn(f, tx, k);
-          } else if (b[fy * 8 + tx].m_nColor == opp && e.m_nPassX != -1 && tx == e.m_nPassX && f == e.m_nPassY) {
-            pawn(f, tx, kEnPassant);
+            if (k == oppKing) LEAF_KING();
+            LEAF_TAKE(gain[k] + pawn_terms(top, fy, fx, f, tx));
+          } else if ((enemy & bit(fy * 8 + tx)) && e.m_nPassX != -1 && tx == e.m_nPassX && f == e.m_nPassY) {
+            LEAF_TAKE(gain[kEnPassant] + pawn_terms(top, fy, fx, f, tx));
           }
         }
         break;
       }
     }
   }
-  if (failed) *decided = true;
+  for (int i = 0; i < nSliders; ++i) {
+    const int sq = sliders[i];
+    const int t = b[sq].m_nType;
+    const int* gain = kGains.g[t];
+    const int piece = kind_of(t);
+    const bool fromOutside = piece == kBishop && from_outside_bands(row_of(sq), col_of(sq));
+    const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+    std::uint64_t quiet = 0;
+    for (int d = d0; d < d1; ++d) {
+      const std::uint64_t ray = T.rayMask[sq][d];
+      const std::uint64_t on = ray & occupied;
+      if (!on) {
+        quiet |= ray;
+        continue;
+      }
+      const int to = ray_descends(d) ? highest(on) : lowest(on);
+      quiet |= ray & ~(T.rayMask[to][d] | bit(to));
+      if (enemy & bit(to)) {
+        const int k = b[to].m_nType;
+        if (k == oppKing) LEAF_KING();
+        LEAF_TAKE(gain[k] + minor_centre_term(fromOutside, to));
+      }
+    }
+    if (fromOutside && (quiet & kCentreBox)) LEAF_TAKE(gain[kQuiet] + 5);
+  }
+#undef LEAF_TAKE
+#undef LEAF_KING
   return best;
 }
 

@@ -9,4 +9,10 @@ void occ_rebuild() {
   for (int sq = 0; sq < 64; ++sq) occ_refresh(sq);
 }
 
+bool occ_matches_board() {
+  const std::uint64_t w = g_occ[kWhite], b = g_occ[kBlack];
+  occ_rebuild();
+  return w == g_occ[kWhite] && b == g_occ[kBlack];
+}
+
 }  // namespace mchess_detail

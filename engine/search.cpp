@@ -33,19 +33,23 @@ struct SortedSink {
     m.m_nToY = to >> 3;
     m.m_nKind = kind;
   }
+  int size() const { return nCaptures + nQuiet + nSpecial; }
+  // Unchecked: for callers that know the list has room.
+  void add_quiet(int from, int to) { fill(quiet[nQuiet++], from, to, kQuiet); }
+  void add_capture(int from, int to, int kind) {
+    int j = nCaptures++;
+    while (j > 0 && captures[j - 1].m_nKind > kind) {
+      captures[j] = captures[j - 1];
+      --j;
+    }
+    fill(captures[j], from, to, kind);
+  }
   void emit(int from, int to, int kind) {
-    if (nCaptures + nQuiet + nSpecial >= 256) return;
+    if (size() >= 256) return;
     if (is_piece(kind)) {
-      MMove m;
-      fill(m, from, to, kind);
-      int j = nCaptures++;
-      while (j > 0 && captures[j - 1].m_nKind > kind) {
-        captures[j] = captures[j - 1];
-        --j;
-      }
-      captures[j] = m;
+      add_capture(from, to, kind);
     } else if (kind == kQuiet) {
-      fill(quiet[nQuiet++], from, to, kind);
+      add_quiet(from, to);
     } else if (nSpecial < 16) {
       MMove m;
       fill(m, from, to, kind);
@@ -61,18 +65,200 @@ struct SortedSink {
     MMove* out = captures + nCaptures;
     std::memcpy(out, quiet, sizeof(MMove) * nQuiet);
     std::memcpy(out + nQuiet, special, sizeof(MMove) * nSpecial);
-    return nCaptures + nQuiet + nSpecial;
+    return size();
   }
 };
 
-int generate(MChess& e, MMove* list, int color) {
+// Every move of a side, sorted, in one go: only for lists that might not fit
+// (more than 256 moves), where the generation order decides what is kept.
+int generate_all(MChess& e, MMove* list, int color) {
   const MStone* b = &MChess::m_pan[0][0];
   SortedSink sink;
   sink.captures = list;
-  for (std::uint64_t pieces = g_occ[color]; pieces; pieces &= pieces - 1)
-    gen_piece(e, b, __builtin_ctzll(pieces), sink);
+  for (std::uint64_t pieces = g_occ[color]; pieces; pieces &= pieces - 1) gen_piece(e, b, lowest(pieces), sink);
   return sink.finish();
 }
+
+// A node's moves in their sorted order, produced a part at a time: all the
+// captures (sorted by kind), then each piece's quiet moves in turn, then en
+// passant and castling. Most nodes end on an early move and never produce
+// the rest.
+class StagedMoves {
+public:
+  StagedMoves(MChess& e, MMove* list, int* count, int color)
+      : e_(e), b_(&MChess::m_pan[0][0]), list_(list), count_(count), color_(color) {
+    own_ = g_occ[color];
+    enemy_ = g_occ[other_colour(color)];
+    occupied_ = own_ | enemy_;
+    quietLeft_ = own_;
+    int most = 0;
+    for (std::uint64_t pieces = own_; pieces; pieces &= pieces - 1) {
+      const int sq = lowest(pieces);
+      const int t = b_[sq].m_nType;
+      if (!is_piece(t)) continue;
+      most += kMostMoves[kind_of(t)];
+      captures_of(sq, kind_of(t));
+    }
+    if (most > 256) {
+      n_ = generate_all(e, list, color);
+      stage_ = kDone;
+    }
+    *count_ = n_;
+  }
+  int size() const { return n_; }
+  // Produces at least one more move; false when there are none left.
+  bool more() {
+    const int before = n_;
+    while (n_ == before && stage_ != kDone) {
+      if (stage_ == kQuietStage) {
+        if (!quietLeft_) {
+          stage_ = kSpecialStage;
+          continue;
+        }
+        const int sq = lowest(quietLeft_);
+        quietLeft_ &= quietLeft_ - 1;
+        const int t = b_[sq].m_nType;
+        if (is_piece(t)) quiet_of(sq, kind_of(t));
+      } else {
+        specials();
+        stage_ = kDone;
+      }
+    }
+    *count_ = n_;
+    return n_ > before;
+  }
+
+private:
+  enum Stage { kQuietStage, kSpecialStage, kDone };
+  // The most moves one piece can have, by kind: the queen's 27, the king's
+  // eight steps and two castlings, a pawn's two advances and two captures.
+  static constexpr int kMostMoves[6] = {10, 27, 14, 13, 8, 4};
+
+  void add(int from, int to, int kind) {
+    MMove& m = list_[n_++];
+    m.m_nFromX = from & 7;
+    m.m_nFromY = from >> 3;
+    m.m_nToX = to & 7;
+    m.m_nToY = to >> 3;
+    m.m_nKind = kind;
+  }
+  // Stable insertion by kind among the captures found so far.
+  void add_capture(int from, int to, int kind) {
+    int j = n_;
+    add(from, to, kind);
+    const MMove m = list_[j];
+    while (j > 0 && list_[j - 1].m_nKind > kind) {
+      list_[j] = list_[j - 1];
+      --j;
+    }
+    list_[j] = m;
+  }
+  void captures_of(int sq, int piece) {
+    const Tables& T = tables();
+    switch (piece) {
+      case kKing:
+        if (T.kingMask[sq] & enemy_)
+          for (int i = 0; i < T.kingLen[sq]; ++i)
+            if (enemy_ & bit(T.king[sq][i])) add_capture(sq, T.king[sq][i], b_[T.king[sq][i]].m_nType);
+        break;
+      case kKnight:
+        if (T.knightMask[sq] & enemy_)
+          for (int i = 0; i < T.knightLen[sq]; ++i)
+            if (enemy_ & bit(T.knight[sq][i])) add_capture(sq, T.knight[sq][i], b_[T.knight[sq][i]].m_nType);
+        break;
+      case kPawn: {
+        const int f = row_of(sq) + (color_ == e_.m_nBottomColor ? -1 : 1);
+        if (f < 0 || f > 7) break;
+        const int x = col_of(sq);
+        if (x < 7 && (enemy_ & bit(f * 8 + x + 1))) add_capture(sq, f * 8 + x + 1, b_[f * 8 + x + 1].m_nType);
+        if (x > 0 && (enemy_ & bit(f * 8 + x - 1))) add_capture(sq, f * 8 + x - 1, b_[f * 8 + x - 1].m_nType);
+        break;
+      }
+      default: {
+        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+        for (int d = d0; d < d1; ++d) {
+          const int to = first_blocker(sq, d, occupied_);
+          if (to >= 0 && (enemy_ & bit(to))) add_capture(sq, to, b_[to].m_nType);
+        }
+        break;
+      }
+    }
+  }
+  void quiet_of(int sq, int piece) {
+    const Tables& T = tables();
+    switch (piece) {
+      case kKing:
+        for (int i = 0; i < T.kingLen[sq]; ++i)
+          if (!(occupied_ & bit(T.king[sq][i]))) add(sq, T.king[sq][i], kQuiet);
+        break;
+      case kKnight:
+        for (int i = 0; i < T.knightLen[sq]; ++i)
+          if (!(occupied_ & bit(T.knight[sq][i]))) add(sq, T.knight[sq][i], kQuiet);
+        break;
+      case kPawn: {
+        const bool bottom = color_ == e_.m_nBottomColor;
+        const int dy = bottom ? -8 : 8;
+        const int y = row_of(sq);
+        if (y == (bottom ? 0 : 7)) break;
+        if (occupied_ & bit(sq + dy)) break;
+        add(sq, sq + dy, kQuiet);
+        if (y == (bottom ? 6 : 1) && !(occupied_ & bit(sq + 2 * dy))) add(sq, sq + 2 * dy, kQuiet);
+        break;
+      }
+      default: {
+        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+        for (int d = d0; d < d1; ++d) {
+          const std::int8_t* r = T.ray[sq][d];
+          const int to = first_blocker(sq, d, occupied_);
+          const int quiet = to < 0 ? T.rayLen[sq][d] : steps_before(sq, d, to);
+          for (int i = 0; i < quiet; ++i) add(sq, r[i], kQuiet);
+        }
+        break;
+      }
+    }
+  }
+  // En passant (kind 13) sorts before castling (14).
+  void specials() {
+    const int px = e_.m_nPassX, py = e_.m_nPassY;
+    for (std::uint64_t pieces = px == -1 ? 0 : own_; pieces; pieces &= pieces - 1) {
+      const int sq = lowest(pieces);
+      if (b_[sq].m_nType != color_ + kPawn) continue;
+      const int y = row_of(sq), x = col_of(sq);
+      const int f = y + (color_ == e_.m_nBottomColor ? -1 : 1);
+      if (f < 0 || f > 7 || f != py) continue;
+      for (int tx = x + 1; tx >= x - 1; tx -= 2) {
+        if (tx < 0 || tx > 7 || tx != px) continue;
+        if (!(enemy_ & bit(f * 8 + tx)) && (enemy_ & bit(y * 8 + tx))) add(sq, f * 8 + tx, kEnPassant);
+      }
+    }
+    for (std::uint64_t pieces = own_; pieces; pieces &= pieces - 1)
+      if (b_[lowest(pieces)].m_nType == color_ + kKing) castlings(lowest(pieces));
+  }
+  void castlings(int sq) {
+    const int base = castle_base(color_);
+    const unsigned char* f = e_.m_bCastle;
+    if (f[base + kKingMoved]) return;
+    const int x = col_of(sq);
+    const MStone* row = b_ + row_of(sq) * 8;
+    bool left = !f[base + kRook0Moved] && x >= 3;
+    for (int i = 1; left && i < x; ++i) left = row[i].m_nColor == kEmpty;
+    bool right = !f[base + kRook7Moved] && x <= 4;
+    for (int i = x + 1; right && i <= 6; ++i) right = row[i].m_nColor == kEmpty;
+    if (!left && !right) return;
+    if (attacks_king(e_, other_colour(color_))) return;
+    if (left) add(sq, sq - 2, kCastling);
+    if (right) add(sq, sq + 2, kCastling);
+  }
+
+  MChess& e_;
+  const MStone* b_;
+  MMove* list_;
+  int* count_;
+  int color_;
+  int n_ = 0;
+  Stage stage_ = kQuietStage;
+  std::uint64_t own_, enemy_, occupied_, quietLeft_;
+};
 
 template <int Side>
 int node(MChess& e, int ply, int alpha, int beta, int score) {
@@ -81,13 +267,17 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   ENGINE_CHECK(ply >= 0 && ply < 8);
   if (ply <= e.m_nLeafPly) return leaf_node(e, Side, ply, alpha, beta, score);
   MMove* list = e.m_plyMoves[ply];
-  const int n = generate(e, list, Side);
-  e.m_plyCount[ply] = n;
   e.s_passrcast(ply);
-  if (n == 0) return score;
+  StagedMoves moves(e, list, &e.m_plyCount[ply], Side);
+  if (moves.size() == 0 && !moves.more()) return score;
   if (list[0].m_nKind == other_colour(Side) + kKing) return black ? 99992 + ply : -(99992 + ply);
   const int catches = e.m_nTopCatch + e.m_nBottomCatch;
-  for (int i = 0; i < n; ++i) {
+  // What slot ply now holds, restored after each move from here: the same
+  // values, without reading the slot arrays.
+  const int passX = e.m_nPassX, passY = e.m_nPassY;
+  unsigned char castle[6];
+  std::memcpy(castle, e.m_bCastle, sizeof castle);
+  for (int i = 0; i < moves.size() || moves.more(); ++i) {
     const MMove mv = list[i];
     const int t = MChess::m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
     // A king is never taken on the board: the capture ends the node above.
@@ -96,16 +286,19 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     const UnmakeGuard guard(e, MChess::m_pan);
     make_move(MChess::m_pan, mv);
     bookkeep(e, MChess::m_pan, mv);
-    occ_refresh_move(mv);
+    occ_toggle_move(mv, Side);
     const int terms =
         move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
     int f;
     if constexpr (black) f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
     else f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
     unmake_move(MChess::m_pan, mv);
-    e.o_passrcast(ply);
-    occ_refresh_move(mv);
+    e.m_nPassX = passX;
+    e.m_nPassY = passY;
+    std::memcpy(e.m_bCastle, castle, sizeof castle);
+    occ_toggle_move(mv, Side);
     ENGINE_CHECK(guard.unchanged());
+    ENGINE_CHECK(occ_matches_board());
     if constexpr (black) {
       if (f >= beta) return 99992 + ply;
       if (f > alpha) alpha = f;

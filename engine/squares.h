@@ -14,6 +14,9 @@ constexpr int col_of(int sq) { return sq & 7; }
 // four, bishops the last four.
 enum Ray { kLeft, kRight, kUp, kDown, kUpLeft, kDownLeft, kUpRight, kDownRight, kRays };
 inline constexpr int kFirstDiagonal = kUpLeft;
+// Rays whose squares run to lower indexes: their nearest square is the
+// highest of a set.
+constexpr bool ray_descends(int d) { return (d & 1) == 0; }
 
 struct Tables {
   std::int8_t ray[64][kRays][7];
@@ -23,6 +26,13 @@ struct Tables {
   std::int8_t king[64][8];
   std::int8_t kingLen[64];
   std::int8_t line[64][64];  // ray from the first square through the second, or -1
+  // The same squares as sets, bit sq for square sq.
+  std::uint64_t rayMask[64][kRays];
+  std::uint64_t knightMask[64];
+  std::uint64_t kingMask[64];
+  // The first square of each rook ray, and of each bishop ray.
+  std::uint64_t rookStep[64];
+  std::uint64_t bishopStep[64];
 };
 
 constexpr Tables build_tables() {
@@ -52,6 +62,16 @@ constexpr Tables build_tables() {
         T.king[sq][n++] = static_cast<std::int8_t>(square(y + kKingDy[i], x + kKingDx[i]));
     T.kingLen[sq] = static_cast<std::int8_t>(n);
   }
+  for (int sq = 0; sq < 64; ++sq) {
+    for (int d = 0; d < kRays; ++d)
+      for (int i = 0; i < T.rayLen[sq][d]; ++i) T.rayMask[sq][d] |= std::uint64_t{1} << T.ray[sq][d][i];
+    for (int i = 0; i < T.knightLen[sq]; ++i) T.knightMask[sq] |= std::uint64_t{1} << T.knight[sq][i];
+    for (int i = 0; i < T.kingLen[sq]; ++i) T.kingMask[sq] |= std::uint64_t{1} << T.king[sq][i];
+    for (int d = 0; d < kRays; ++d) {
+      if (!T.rayLen[sq][d]) continue;
+      (d < kFirstDiagonal ? T.rookStep[sq] : T.bishopStep[sq]) |= std::uint64_t{1} << T.ray[sq][d][0];
+    }
+  }
   for (int a = 0; a < 64; ++a) {
     for (int b = 0; b < 64; ++b) T.line[a][b] = -1;
     for (int d = 0; d < kRays; ++d)
@@ -62,5 +82,22 @@ constexpr Tables build_tables() {
 
 inline constexpr Tables kTables = build_tables();
 inline const Tables& tables() { return kTables; }
+
+inline constexpr std::uint64_t bit(int sq) { return std::uint64_t{1} << sq; }
+inline int lowest(std::uint64_t m) { return __builtin_ctzll(m); }
+inline int highest(std::uint64_t m) { return 63 ^ __builtin_clzll(m); }
+
+// The nearest occupied square along ray d of sq, or -1.
+inline int first_blocker(int sq, int d, std::uint64_t occupied) {
+  const std::uint64_t on = kTables.rayMask[sq][d] & occupied;
+  if (!on) return -1;
+  return ray_descends(d) ? highest(on) : lowest(on);
+}
+// Squares of ray d of sq before `to`, which lies on it.
+inline int steps_before(int sq, int d, int to) {
+  const int dy = row_of(to) - row_of(sq), dx = col_of(to) - col_of(sq);
+  const int n = d < kUp ? dx : dy;
+  return (n < 0 ? -n : n) - 1;
+}
 
 }  // namespace mchess_detail
