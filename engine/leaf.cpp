@@ -68,7 +68,78 @@ constexpr std::uint64_t rows_before(int y) { return y <= 0 ? 0 : ~std::uint64_t{
 inline std::uint64_t knight_forward(bool top, int fy) { return (top ? rows_after(fy) : rows_before(fy)) & kNotEdge; }
 }  // namespace
 
-int leaf_best(const MChess& e, int side, int need, bool* decided) {
+int quiet_best(const MChess& e, int side, int need, bool* decided) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const Tables& T = tables();
+  const bool top = side == e.m_nTopColor;
+  const bool bottom = side == e.m_nBottomColor;
+  const int n = e.m_nTopCatch + e.m_nBottomCatch;
+  const std::uint64_t empty = ~(g_occ[kWhite] | g_occ[kBlack]);
+  int best = INT_MIN;
+  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
+    const int sq = lowest(pieces);
+    const int t = b[sq].m_nType;
+    if (!is_piece(t)) continue;
+    const int* gain = kGains.g[t];
+    const int fy = row_of(sq), fx = col_of(sq);
+    int g = INT_MIN;
+    switch (kind_of(t)) {
+      case kQueen:
+        if ((T.rookStep[sq] | T.bishopStep[sq]) & empty) g = gain[kQuiet];
+        break;
+      case kRook:
+        if (T.rookStep[sq] & empty) g = gain[kQuiet];
+        break;
+      case kBishop: {
+        if (!(T.bishopStep[sq] & empty)) break;
+        g = gain[kQuiet];
+        if (!from_outside_bands(fy, fx)) break;
+        for (int d = kFirstDiagonal; d < kRays; ++d) {
+          const int stop = first_blocker(sq, d, ~empty);
+          const std::uint64_t quiet = T.rayMask[sq][d] & ~(stop < 0 ? 0 : T.rayMask[stop][d] | bit(stop));
+          if (quiet & kCentreBox) g = gain[kQuiet] + 5;
+        }
+        break;
+      }
+      case kKnight: {
+        const std::uint64_t quiet = T.knightMask[sq] & empty;
+        if (!quiet) break;
+        const std::uint64_t box = from_outside_bands(fy, fx) ? quiet & kCentreBox : 0;
+        const std::uint64_t fwd = quiet & knight_forward(top, fy);
+        g = gain[kQuiet] + ((box & fwd) ? 10 : (box | fwd) ? 5 : 0);
+        break;
+      }
+      case kKing:
+        for (std::uint64_t to = T.kingMask[sq] & empty; to; to &= to - 1) {
+          const int v = gain[kQuiet] + king_terms(fy, fx, row_of(lowest(to)), col_of(lowest(to)), n);
+          g = v > g ? v : g;
+        }
+        break;
+      case kPawn: {
+        // Onto the last row counts with the captures.
+        const int dy = bottom ? -8 : 8;
+        const int f = fy + (bottom ? -1 : 1);
+        if (f <= 0 || f >= 7 || !(empty & bit(sq + dy))) break;
+        g = gain[kQuiet] + pawn_terms(top, fy, fx, f, fx);
+        if (fy == (bottom ? 6 : 1) && (empty & bit(sq + 2 * dy))) {
+          const int v = gain[kQuiet] + pawn_terms(top, fy, fx, f + (bottom ? -1 : 1), fx);
+          g = v > g ? v : g;
+        }
+        break;
+      }
+    }
+    if (g > best) {
+      best = g;
+      if (g >= need) {
+        *decided = true;
+        return best;
+      }
+    }
+  }
+  return best;
+}
+
+int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = tables();
   const int opp = other_colour(side);
@@ -78,6 +149,12 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
   const int n = e.m_nTopCatch + e.m_nBottomCatch;
   const std::uint64_t own = g_occ[side], enemy = g_occ[opp], occupied = own | enemy, empty = ~occupied;
   int best = INT_MIN;
+  // Quiet moves score little: at most a knight's -5, a pawn's 0 for two
+  // squares to a centre file, a late king's +5 (reaching the last row counts
+  // with the captures). Where none can settle the leaf, they are left for
+  // the end, and then only looked at when one could change its value.
+  const int quietMost = n >= 24 ? 5 : 0;
+  const bool quietFirst = need <= quietMost || need <= low;
   // A move that takes the king or reaches need settles the leaf at once.
 #define LEAF_TAKE(g) \
   do { \
@@ -98,6 +175,7 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
   // Most leaves are settled by any ordinary move, so first everything the
   // sets give at once: every piece's quiet moves and the captures of
   // knights, kings and pawns. The sliders' captures need their rays.
+  const std::uint64_t quietTo = quietFirst ? empty : 0;
   int sliders[64];
   int nSliders = 0;
   for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
@@ -109,21 +187,21 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
     switch (kind_of(t)) {
       case kQueen:
         sliders[nSliders++] = sq;
-        if ((T.rookStep[sq] | T.bishopStep[sq]) & empty) LEAF_TAKE(gain[kQuiet]);
+        if ((T.rookStep[sq] | T.bishopStep[sq]) & quietTo) LEAF_TAKE(gain[kQuiet]);
         break;
       case kRook:
         sliders[nSliders++] = sq;
-        if (T.rookStep[sq] & empty) LEAF_TAKE(gain[kQuiet]);
+        if (T.rookStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
         break;
       case kBishop:
         // Entering the centre box from outside earns 5 more: left to the rays.
         sliders[nSliders++] = sq;
-        if (T.bishopStep[sq] & empty) LEAF_TAKE(gain[kQuiet]);
+        if (T.bishopStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
         break;
       case kKnight: {
         const bool fromOutside = from_outside_bands(fy, fx);
         const std::uint64_t targets = T.knightMask[sq];
-        const std::uint64_t quiet = targets & empty;
+        const std::uint64_t quiet = targets & quietTo;
         if (quiet) {
           // The centre term and the forward term, 5 each, on the best square.
           const std::uint64_t box = fromOutside ? quiet & kCentreBox : 0, fwd = quiet & knight_forward(top, fy);
@@ -138,7 +216,7 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
         break;
       }
       case kKing:
-        for (std::uint64_t targets = T.kingMask[sq] & ~own; targets; targets &= targets - 1) {
+        for (std::uint64_t targets = T.kingMask[sq] & (enemy | quietTo); targets; targets &= targets - 1) {
           const int to = lowest(targets);
           const int k = b[to].m_nType;
           if (k == oppKing) LEAF_KING();
@@ -150,9 +228,9 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
         const int f = fy + dy;
         if (f < 0 || f > 7) break;
         const int fwd = f * 8 + fx;
-        if (empty & bit(fwd)) {
+        if ((f == 0 || f == 7 ? empty : quietTo) & bit(fwd)) {
           LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f, fx));
-          if (fy == (bottom ? 6 : 1) && (empty & bit(fwd + dy * 8)))
+          if (fy == (bottom ? 6 : 1) && (quietTo & bit(fwd + dy * 8)))
             LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f + dy, fx));
         }
         for (int dx = 1; dx >= -1; dx -= 2) {
@@ -194,7 +272,19 @@ int leaf_best(const MChess& e, int side, int need, bool* decided) {
         LEAF_TAKE(gain[k] + minor_centre_term(fromOutside, to));
       }
     }
-    if (fromOutside && (quiet & kCentreBox)) LEAF_TAKE(gain[kQuiet] + 5);
+    if (fromOutside && (quiet & kCentreBox & quietTo)) LEAF_TAKE(gain[kQuiet] + 5);
+  }
+  if (!quietFirst) {
+    if (quietMost > (best > low ? best : low)) {
+      // A quiet move could still give the leaf its value.
+      bool quietDecided = false;
+      const int q = quiet_best(e, side, need, &quietDecided);
+      if (q > best) best = q;
+      if (quietDecided) LEAF_KING();
+    } else if (best == INT_MIN && has_any_move(e, side)) {
+      // Some move, none above the bound: the leaf returns its bound.
+      best = low;
+    }
   }
 #undef LEAF_TAKE
 #undef LEAF_KING

@@ -14,8 +14,11 @@ namespace mchess_detail {
 // The best score of the side's moves at a leaf, from the mover's point of
 // view, or INT_MIN without moves. Stops early with *decided set when a move
 // takes the other king or scores at least need: the leaf's value is then the
-// same extreme either way.
-int leaf_best(const MChess& e, int side, int need, bool* decided);
+// same extreme either way. When need > low, a best of low or less may come
+// back as low: the leaf returns its bound either way.
+int leaf_best(const MChess& e, int side, int need, int low, bool* decided);
+// The same over quiet moves only (pawns reaching the last row excepted).
+int quiet_best(const MChess& e, int side, int need, bool* decided);
 // No move of the side can score more than this.
 int leaf_upper_bound(const MChess& e, int side);
 // Has the side any move at all?
@@ -31,12 +34,12 @@ inline int leaf_node(MChess& e, int side, int ply, int alpha, int beta, int scor
   // Only in an ordinary window: when it is inverted (need <= low) a move
   // scoring between need and low still fails the node.
   if (need > low && leaf_upper_bound(e, side) <= low) {
-    if (attacks_king(e, side)) return extreme;
+    if (attacks_king_in_search(e, side)) return extreme;
     if (!has_any_move(e, side)) return score;
     return black ? alpha : beta;
   }
   bool decided = false;
-  const int best = leaf_best(e, side, need, &decided);
+  const int best = leaf_best(e, side, need, low, &decided);
   if (decided) return extreme;
   if (best == INT_MIN) return score;
   if (black) {

@@ -245,7 +245,7 @@ private:
     bool right = !f[base + kRook7Moved] && x <= 4;
     for (int i = x + 1; right && i <= 6; ++i) right = row[i].m_nColor == kEmpty;
     if (!left && !right) return;
-    if (attacks_king(e_, other_colour(color_))) return;
+    if (attacks_king_in_search(e_, other_colour(color_))) return;
     if (left) add(sq, sq - 2, kCastling);
     if (right) add(sq, sq + 2, kCastling);
   }
