@@ -61,6 +61,10 @@ public final class PrivateBroker implements AutoCloseable {
             + "allow_anonymous true\n"
             + "persistence false\n"
             + "log_dest none\n"
+            // Without it the broker's second small write to a client (a move
+            // right after an acknowledgement) waits for that client's delayed
+            // ACK: about 40 ms on every move.
+            + "set_tcp_nodelay true\n"
             + (extraConfig == null ? "" : extraConfig);
         Files.write(conf, text.getBytes(StandardCharsets.UTF_8));
         ProcessBuilder pb = new ProcessBuilder(exe.toString(), "-c", conf.toString());
@@ -86,6 +90,9 @@ public final class PrivateBroker implements AutoCloseable {
     }
 
     public boolean alive() { return process.isAlive(); }
+
+    /** The broker's process id (its CPU and memory are read from /proc by the benchmark). */
+    public long pid() { return process.pid(); }
 
     /** Stops it at once, as a crash would. */
     public void kill() {
