@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/random.h"
 #include "engine/mchess.h"
@@ -30,16 +31,26 @@ TEST(EngineThread, SearchOnAWorkerThread) {
   mChess.play_ai(3);
   const std::string alone = played_move();
 
-  ASSERT_TRUE(load_fen_computer_to_move(mChess, fen, nullptr));
   std::mutex mutex;
   std::condition_variable cond;
   bool go = false;
-  std::atomic<bool> finished{false};
+  // A fast build can finish a search before the main thread is scheduled,
+  // so the worker searches again (a bounded number of times) until numbers
+  // were drawn during one of its searches.
+  std::atomic<bool> searching{false}, finished{false};
+  std::atomic<long> drawsDuringSearch{0};
+  std::vector<std::string> moves;
   std::thread worker([&] {
     std::unique_lock<std::mutex> lock(mutex);
     cond.wait(lock, [&] { return go; });
     lock.unlock();
-    mChess.play_ai(3);
+    for (int i = 0; i < 200 && drawsDuringSearch.load() == 0; ++i) {
+      if (!load_fen_computer_to_move(mChess, fen, nullptr)) break;
+      searching.store(true);
+      mChess.play_ai(3);
+      searching.store(false);
+      moves.push_back(played_move());
+    }
     finished.store(true, std::memory_order_release);
   });
   {
@@ -47,13 +58,15 @@ TEST(EngineThread, SearchOnAWorkerThread) {
     go = true;
   }
   cond.notify_one();
-  long draws = 0;
   while (!finished.load(std::memory_order_acquire)) {
-    draws += rnd_rand(1, 16) > 0;  // the random numbers keep no shared state
+    const bool during = searching.load();
+    const bool drew = rnd_rand(1, 16) > 0;  // the random numbers keep no shared state
+    if (drew && during && searching.load()) ++drawsDuringSearch;
     std::this_thread::yield();
   }
   worker.join();
-  EXPECT_GT(draws, 0);
-  EXPECT_EQ(played_move(), alone);
+  EXPECT_GT(drawsDuringSearch.load(), 0);
+  ASSERT_FALSE(moves.empty());
+  for (const std::string& m : moves) EXPECT_EQ(m, alone);
   rnd_set_clock(nullptr);
 }
