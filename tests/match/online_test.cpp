@@ -452,7 +452,7 @@ TEST_F(OnlineTest, ScriptsWaitForTheHostsMessages) {
     return std::thread([bytes = std::vector<int>(bytes), ms] {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       signed char msg[kHostMessageSize] = {};
-      for (std::size_t i = 0; i < bytes.size(); ++i) msg[i] = static_cast<signed char>(bytes[i]);
+      for (std::size_t i = 0; i < bytes.size() && i < sizeof msg; ++i) msg[i] = static_cast<signed char>(bytes[i]);
       doneGooPlayMessage(msg, sizeof msg);
     });
   };
