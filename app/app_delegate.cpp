@@ -10,8 +10,10 @@
 #include "core/globals.h"
 #include "core/launch.h"
 #include "core/paths.h"
+#include "core/save_failure.h"
 #include "core/scenes.h"
 #include "platform/platform.h"
+#include "ui/notice.h"
 
 AppDelegate::AppDelegate(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
@@ -19,6 +21,7 @@ AppDelegate::~AppDelegate() {
   // The loop has run its last frame; a grant the host sent during it is
   // applied and saved now rather than lost with the process.
   closeGameThread();
+  setSaveFailureHandler(nullptr);
   vp::Audio::getInstance()->end();
 }
 
@@ -72,10 +75,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setAnimationInterval(1.0 / 60);
 
   director->setFrameStartHook(runHandedOverWork);
+  // A save that fails is shown over the screen, on the game's thread; one
+  // during the start-up steps waits for the first scene.
+  setSaveFailureHandler([this](SaveFailure why) {
+    runOnGameThread([this, why] {
+      if (vp::Director::getInstance()->getRunningScene()) ui::showSaveFailedNotice(why);
+      else launchFailure_ = why;
+    });
+  });
   launchDataSteps();
 
   registerGameScenes();
   director->runWithScene(createSceneById(SceneId::Logo));
+  if (launchFailure_) ui::showSaveFailedNotice(*launchFailure_);
+  launchFailure_.reset();
   return true;
 }
 

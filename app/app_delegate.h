@@ -1,8 +1,10 @@
 #pragma once
 // The application object: sets the view up, runs the start-up data steps,
 // shows the first scene, and pauses or resumes the game with the system.
+#include <optional>
 #include <string>
 
+#include "core/save_failure.h"
 #include "platform/director.h"
 
 class AppDelegate : public vp::Application {
@@ -24,4 +26,5 @@ public:
 private:
   std::string dataDir_;
   bool folderBusy_ = false;
+  std::optional<SaveFailure> launchFailure_;  // a save that failed before there was a screen
 };

@@ -1,11 +1,13 @@
 #include "core/savedata.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
+#include "core/save_failure.h"
 #include "core/value_range.h"
 
 namespace {
@@ -150,6 +152,16 @@ const ValueRange* profileRange(const void* global) {
   return nullptr;
 }
 
+namespace {
+// Replaces one of the player's files; a write that fails is reported.
+int save(const std::string& path, const void* data, std::size_t size) {
+  errno = 0;
+  if (writeFileAtomic(path, data, size)) return 1;
+  reportSaveFailure(path, errno);
+  return 0;
+}
+}  // namespace
+
 int loadData() {
   if (g_strChessData.empty()) g_strChessData = writableFile("chesssave.dat");
   unsigned char b[kProfileFileSize + 1] = {};
@@ -163,7 +175,7 @@ int saveData() {
   if (g_strChessData.empty()) return 0;
   unsigned char b[kProfileFileSize] = {};
   for (const Field& f : kFields) writeField(f, b);
-  return writeFileAtomic(g_strChessData, b, sizeof b) ? 1 : 0;
+  return save(g_strChessData, b, sizeof b);
 }
 
 int check_day_read() {
@@ -177,7 +189,7 @@ int check_day_read() {
 
 int check_day_write() {
   if (g_strDayTime.empty()) return 0;
-  return writeFileAtomic(g_strDayTime, m_cDayCheckTime, kDayFileSize) ? 1 : 0;
+  return save(g_strDayTime, m_cDayCheckTime, kDayFileSize);
 }
 
 namespace {
@@ -207,7 +219,7 @@ int userNicknameWrite() {
   char buf[kNicknameFileSize] = {};
   const std::size_t len = strnlen(m_cNickname, sizeof m_cNickname);
   std::memcpy(buf, m_cNickname, utf8Cut(m_cNickname, len, sizeof buf - 1));
-  return writeFileAtomic(g_strUsername, buf, sizeof buf) ? 1 : 0;
+  return save(g_strUsername, buf, sizeof buf);
 }
 
 void setNickname(const std::string& utf8) {

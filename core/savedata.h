@@ -1,6 +1,7 @@
 #pragma once
 // The player's profile, date and nickname files. Every function returns 1 on
-// success and 0 on failure and never reports anything to the player.
+// success and 0 on failure; a write that fails is also reported
+// (core/save_failure.h).
 #include <string>
 
 struct ValueRange;
