@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/registry.h"
+#include "bridge/game_thread.h"
+#include "bridge/host_callbacks.h"
 #include "core/clock.h"
 #include "core/random.h"
 #include "core/scenes.h"
@@ -37,6 +39,10 @@ inline vp::Driver& fuzzDriver() {
 inline vp::Driver& startGame() {
   vp::Driver& d = fuzzDriver();
   startFresh();
+  // Host messages as the game's loop delivers them: the next once the last
+  // was taken, nothing left over from the run before.
+  resetHostMessages();
+  vp::Director::getInstance()->setFrameStartHook(runHandedOverWork);
   rnd_set_clock([] { return std::time_t(1000); });
   registerGameScenes();
   vp::FileUtils::getInstance()->clearMissingFiles();
