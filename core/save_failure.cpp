@@ -13,7 +13,9 @@ std::mutex g_mutex;
 std::function<void(SaveFailure)> g_handler;
 }  // namespace
 
-SaveFailure saveFailureOf(int err) { return err == ENOSPC || err == EDQUOT ? SaveFailure::DiskFull : SaveFailure::Other; }
+SaveFailure saveFailureOf(int err) {
+  return err == ENOSPC || err == EDQUOT ? SaveFailure::DiskFull : SaveFailure::Other;
+}
 
 void reportSaveFailure(const std::string& path, int err) {
   // A file held since it could not be read fails without an errno of its own.

@@ -1,5 +1,6 @@
 #include "records/gibo.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
+#include "core/save_failure.h"
 
 signed char R_GX[kGiboMaxMoves] = {};
 signed char R_GY[kGiboMaxMoves] = {};
@@ -166,9 +168,11 @@ int set_gibo(int slot) {
   std::memcpy(info + sizeof RGIBO_NAME, RGIBO_INFO, sizeof RGIBO_INFO);
   unsigned char record[kGiboFileSize];
   recordBytes(record);
+  const bool placed = !g_strGiboInfoData.empty() && !g_strGiboData[s].empty();
+  errno = 0;
   const bool saved =
-      !g_strGiboInfoData.empty() && !g_strGiboData[s].empty() &&
-      writeFilesTogether(giboGroup(), {{0, info, sizeof info}, {memberOfSlot(s), record, sizeof record}});
+      placed && writeFilesTogether(giboGroup(), {{0, info, sizeof info}, {memberOfSlot(s), record, sizeof record}});
+  if (placed && !saved) reportSaveFailure(g_strGiboData[s], errno);
   if (!saved) {
     // Not saved: the slot keeps showing the game it still holds.
     std::memcpy(RGIBO_NAME + 4 * s, before, 4);

@@ -37,7 +37,8 @@ void set_giboinfo(int slot);
 int rms_savegiboinfo();
 int rms_savegibo(int slot);
 // Saves the game in memory into a slot: its description and its moves
-// together, or neither (then the description in memory stays as it was).
+// together, or neither (then the description in memory stays as it was,
+// and the failed save is reported, core/save_failure.h).
 int set_gibo(int slot);
 int rms_loadgiboinfo();
 int rms_loadgibo(int slot);

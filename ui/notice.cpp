@@ -28,15 +28,15 @@ void showSaveFailedNotice(SaveFailure why) {
   // The look of the game's other text notices: a dark strip, white text.
   vp::Sprite* strip = vp::Sprite::createSolid(vp::Size(560, 72), vp::Color3B(48, 34, 24));
   strip->setOpacity(220);
-  vp::Label* label = vp::Label::createWithSystemFont(
-      text, "Arial", 28, vp::Size(540, 72), vp::TextHAlignment::CENTER, vp::TextVAlignment::CENTER);
+  vp::Label* label = vp::Label::createWithSystemFont(text, "Arial", 28, vp::Size(540, 72), vp::TextHAlignment::CENTER,
+      vp::TextVAlignment::CENTER);
   label->setTextColor(vp::Color4B::WHITE);
   addAt(strip, label, 0, 0);
   const vp::Vec2 c = centre();
   strip->setPosition(c.x, c.y - 420);  // low, where the advert strip goes, clear of the buttons
   scene->addChild(strip, 10000, kSaveNoticeTag);
-  strip->runAction(vp::Sequence::create(
-      vp::DelayTime::create(kSaveNoticeSeconds), vp::CallFunc::create([strip] { strip->removeFromParent(); })));
+  strip->runAction(vp::Sequence::create(vp::DelayTime::create(kSaveNoticeSeconds),
+      vp::CallFunc::create([strip] { strip->removeFromParent(); })));
 }
 
 }  // namespace ui

@@ -20,6 +20,7 @@
 #include "core/scenes.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
+#include "records/gibo.h"
 #include "shop/shop_layer.h"
 #include "ui/notice.h"
 
@@ -54,12 +55,15 @@ protected:
     delete app;
     fs::remove_all(dir);
   }
-  std::string profile() const {
-    std::ifstream in(dir / "data" / "chesssave.dat", std::ios::binary);
+  // A data file's bytes, "(none)" when it is not there.
+  std::string bytes(const std::string& name) const {
+    std::ifstream in(dir / "data" / name, std::ios::binary);
+    if (!in) return "(none)";
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
+  std::string profile() const { return bytes("chesssave.dat"); }
   // The notice's text, "" when none shows.
   static std::string notice() {
     vp::Node* n = vp::Director::getInstance()->getRunningScene()->getChildByTag(ui::kSaveNoticeTag);
@@ -162,4 +166,22 @@ TEST_F(SaveFailureTest, APurchaseOnAFullDiskIsShownOverTheShop) {
   EXPECT_EQ(profile(), before);
   EXPECT_EQ(notice(), "Could not save: the disk is full");
   EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+}
+
+TEST_F(SaveFailureTest, AGameSavedIntoASlotOnAFullDiskIsShownAndTheSlotKeepsItsGame) {
+  const std::string before = bytes("giboinfo.dat");
+  addGiboMove(6, 4, 4, 4, 12);
+  const std::string err = failing(
+      [] {
+        g_errno = ENOSPC;
+        setSaveStepHook(failWrites);
+      },
+      [] { setSaveStepHook(nullptr); }, [] { EXPECT_EQ(set_gibo(2), 0); });
+  EXPECT_EQ(RGIBO_NAME[4 * 2], 0);  // the slot still shows it is empty
+  EXPECT_EQ(bytes("giboinfo.dat"), before);
+  EXPECT_EQ(bytes(RmsGibo(2)), "(none)");
+  EXPECT_EQ(notice(), "Could not save: the disk is full");
+  EXPECT_NE(err.find("vellumor: could not save " + (dir / "data" / RmsGibo(2)).string() + ": No space left on device"),
+      std::string::npos)
+      << err;
 }
