@@ -15,7 +15,7 @@ if [[ ${1:-} != --game ]]; then
   PACKAGES+=(
     clang libclang-rt-14-dev clang-format
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth openssl
   )
 fi
 missing=()

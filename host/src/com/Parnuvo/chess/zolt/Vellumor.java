@@ -145,15 +145,15 @@ public final class Vellumor {
         Thread t = new Thread(() -> {
             if (where.isDefault) {
                 synchronized (Vellumor.class) {
-                    if ((privateBroker == null || !privateBroker.alive()) && !PrivateBroker.answers(where.port)) {
+                    if (privateBroker == null || !privateBroker.alive()) {
+                        if (privateBroker != null) privateBroker.close();
+                        privateBroker = null;
                         try {
-                            privateBroker = PrivateBroker.start(where.port, null);
-                            System.err.println("[host] started a private broker on " + where);
+                            privateBroker = PrivateBroker.findOrStart(where.port);
+                            if (privateBroker != null) System.err.println("[host] started a private broker on " + where);
                         } catch (IOException e) {
-                            // Another game on this machine may have started one first.
-                            if (!PrivateBroker.answers(where.port))
-                                System.err.println("[host] online play: no broker at " + where + " and none could be"
-                                                   + " started: " + e.getMessage());
+                            System.err.println("[host] online play: no broker at " + where + " and none could be"
+                                               + " started: " + e.getMessage());
                         }
                     }
                 }

@@ -28,13 +28,22 @@ public final class BrokerAddress {
         this.isDefault = isDefault;
     }
 
+    /**
+     * The default port. Tests move it (a system property that nothing a
+     * player starts sets) so that runs side by side never share a broker.
+     */
+    static int defaultPort() {
+        Integer p = Integer.getInteger("vellumor.test.defaultBrokerPort");
+        return p != null && p > 0 && p <= 65535 ? p : DEFAULT_PORT;
+    }
+
     public static BrokerAddress loopback(int port) {
         return new BrokerAddress(false, DEFAULT_HOST, port, null, null, true);
     }
 
     /** The address in VELLUMOR_BROKER's form; null or empty is the default. */
     public static BrokerAddress parse(String text) {
-        if (text == null || text.isEmpty()) return loopback(DEFAULT_PORT);
+        if (text == null || text.isEmpty()) return loopback(defaultPort());
         URI uri;
         try {
             uri = new URI(text);

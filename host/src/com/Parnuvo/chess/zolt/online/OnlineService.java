@@ -8,8 +8,6 @@ import java.util.List;
 import java.util.Map;
 import java.util.concurrent.TimeUnit;
 
-import javax.net.ssl.SSLContext;
-
 import org.fusesource.hawtbuf.Buffer;
 import org.fusesource.hawtbuf.UTF8Buffer;
 import org.fusesource.hawtdispatch.Dispatch;
@@ -196,7 +194,7 @@ public final class OnlineService {
         }
         if (where.tls) {
             try {
-                mqtt.setSslContext(SSLContext.getDefault());
+                mqtt.setSslContext(CheckedTls.context());
             } catch (NoSuchAlgorithmException e) {
                 failSignIn("no TLS on this system");
                 return;

@@ -14,12 +14,20 @@ import java.nio.file.attribute.PosixFilePermissions;
  * that started it; later hosts find it on its port and use it.
  */
 public final class PrivateBroker implements AutoCloseable {
-    private final Process process;
+    // mosquitto runs under a small shell that stops it as soon as the host's
+    // end of the shell's input closes, which the system does however the
+    // host ends (SIGKILL too): the broker lives exactly as long as its host.
+    private static final String WRAPPER =
+        "\"$0\" -c \"$1\" </dev/null >/dev/null 2>&1 & echo $!; cat >/dev/null; kill $! 2>/dev/null; wait";
+
+    private final Process wrapper;
+    private final ProcessHandle broker;  // null when it could not be started
     private final Path dir;
     public final int port;
 
-    private PrivateBroker(Process process, Path dir, int port) {
-        this.process = process;
+    private PrivateBroker(Process wrapper, ProcessHandle broker, Path dir, int port) {
+        this.wrapper = wrapper;
+        this.broker = broker;
         this.dir = dir;
         this.port = port;
     }
@@ -67,15 +75,21 @@ public final class PrivateBroker implements AutoCloseable {
             + "set_tcp_nodelay true\n"
             + (extraConfig == null ? "" : extraConfig);
         Files.write(conf, text.getBytes(StandardCharsets.UTF_8));
-        ProcessBuilder pb = new ProcessBuilder(exe.toString(), "-c", conf.toString());
-        pb.redirectErrorStream(true);
-        pb.redirectOutput(ProcessBuilder.Redirect.DISCARD);
-        pb.redirectInput(ProcessBuilder.Redirect.from(new java.io.File("/dev/null")));
-        Process p = pb.start();
-        PrivateBroker broker = new PrivateBroker(p, dir, port);
-        for (int i = 0; i < 100; i++) {  // up to 5 s
+        ProcessBuilder pb = new ProcessBuilder("/bin/sh", "-c", WRAPPER, exe.toString(), conf.toString());
+        pb.redirectError(ProcessBuilder.Redirect.DISCARD);
+        Process w = pb.start();
+        ProcessHandle handle = null;
+        try {
+            String line = new java.io.BufferedReader(new java.io.InputStreamReader(w.getInputStream(),
+                StandardCharsets.US_ASCII)).readLine();
+            if (line != null) handle = ProcessHandle.of(Long.parseLong(line.trim())).orElse(null);
+        } catch (NumberFormatException e) {
+            handle = null;
+        }
+        PrivateBroker broker = new PrivateBroker(w, handle, dir, port);
+        for (int i = 0; handle != null && i < 100; i++) {  // up to 5 s
+            if (!handle.isAlive()) break;
             if (answers(port)) return broker;
-            if (!p.isAlive()) break;
             try {
                 Thread.sleep(50);
             } catch (InterruptedException e) {
@@ -83,33 +97,70 @@ public final class PrivateBroker implements AutoCloseable {
                 break;
             }
         }
-        boolean exited = !p.isAlive();
+        boolean exited = handle == null || !handle.isAlive();
         broker.close();
         throw new IOException(exited ? "mosquitto stopped at once (is port " + port + " taken?)"
                                      : "mosquitto did not answer on port " + port);
     }
 
-    public boolean alive() { return process.isAlive(); }
+    /**
+     * The default address's broker: null when one answers there already
+     * (another game's on this machine), else one started now. Throws when
+     * none answers and none could be started.
+     */
+    public static PrivateBroker findOrStart(int port) throws IOException {
+        if (answers(port)) return null;
+        try {
+            return start(port, null);
+        } catch (IOException e) {
+            // Another game on this machine may have started one a moment before.
+            if (answers(port)) return null;
+            throw e;
+        }
+    }
+
+    public boolean alive() { return broker != null && broker.isAlive(); }
 
     /** The broker's process id (its CPU and memory are read from /proc by the benchmark). */
-    public long pid() { return process.pid(); }
+    public long pid() { return broker == null ? -1 : broker.pid(); }
+
+    private static void await(ProcessHandle h, long seconds) {
+        try {
+            h.onExit().get(seconds, java.util.concurrent.TimeUnit.SECONDS);
+        } catch (java.util.concurrent.ExecutionException | java.util.concurrent.TimeoutException e) {
+            // still running: the caller decides
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
 
     /** Stops it at once, as a crash would. */
     public void kill() {
-        process.destroyForcibly();
+        if (broker != null) {
+            broker.destroyForcibly();
+            await(broker, 5);
+        }
+        stopWrapper();
+    }
+
+    private void stopWrapper() {
         try {
-            process.waitFor();
+            wrapper.getOutputStream().close();  // the shell stops the broker and ends
+        } catch (IOException e) {
+            // already closed
+        }
+        try {
+            if (!wrapper.waitFor(3, java.util.concurrent.TimeUnit.SECONDS)) wrapper.destroyForcibly();
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         }
     }
 
     @Override public void close() {
-        process.destroy();
-        try {
-            if (!process.waitFor(3, java.util.concurrent.TimeUnit.SECONDS)) kill();
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
+        stopWrapper();
+        if (broker != null && broker.isAlive()) {
+            broker.destroyForcibly();
+            await(broker, 5);
         }
         try {
             Files.deleteIfExists(dir.resolve("mosquitto.conf"));

@@ -20,8 +20,9 @@ import org.fusesource.mqtt.client.QoS;
 /**
  * The desktop host's multiplayer service against real mosquitto brokers that
  * each check starts on free loopback ports. Usage: OnlineCheck MODE, one of
- * pairing, relay, garbage, will, broker-lost, cluster (and peer PORT, the
- * process the will check kills). Exits 1 on any failure.
+ * pairing, relay, garbage, will, broker-lost, cluster, default-broker, tls
+ * (and peer PORT and default-host, the child processes of will and
+ * default-broker). Exits 1 on any failure.
  */
 public final class OnlineCheck {
     static final List<String> failures = new ArrayList<>();
@@ -417,6 +418,198 @@ public final class OnlineCheck {
         cb.disconnect();
     }
 
+    static final String PORT_PROPERTY = "vellumor.test.defaultBrokerPort";
+
+    /** A child process's output lines, read off a thread so that every wait is bounded. */
+    static LinkedBlockingQueue<String> lines(Process p) {
+        LinkedBlockingQueue<String> q = new LinkedBlockingQueue<>();
+        Thread t = new Thread(() -> {
+            try (BufferedReader r = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8))) {
+                for (String l; (l = r.readLine()) != null;) q.add(l);
+            } catch (IOException e) {
+                // the child is gone
+            }
+        });
+        t.setDaemon(true);
+        t.start();
+        return q;
+    }
+
+    /** True when a socket listens on this port, and every such socket is bound to 127.0.0.1. */
+    static boolean listensOnLoopbackOnly(int port) throws IOException {
+        boolean any = false, others = false;
+        for (String table : new String[] {"/proc/net/tcp", "/proc/net/tcp6"}) {
+            for (String line : java.nio.file.Files.readAllLines(Path.of(table))) {
+                String[] f = line.trim().split("\\s+");
+                if (f.length < 4 || !f[3].equals("0A")) continue;  // LISTEN
+                String[] local = f[1].split(":");
+                if (Integer.parseInt(local[1], 16) != port) continue;
+                any = true;
+                others |= !local[0].equals("0100007F");
+            }
+        }
+        return any && !others;
+    }
+
+    static boolean answersWithin(int port, boolean want, long ms) throws InterruptedException {
+        for (long end = System.currentTimeMillis() + ms; System.currentTimeMillis() < end; Thread.sleep(50))
+            if (PrivateBroker.answers(port) == want) return true;
+        return PrivateBroker.answers(port) == want;
+    }
+
+    // With no address the host uses 127.0.0.1:47100 and starts a loopback
+    // broker there when nothing answers; a second host on the machine finds
+    // and uses it, and the broker ends with the host that started it, by
+    // quitting or by being killed. The port is moved for the test only.
+    static void defaultBroker() throws Exception {
+        String[][] addresses = {{null, "47100"}, {"", "47100"}, {"mqtt://127.0.0.1:1883", "1883"}};
+        for (String[] a : addresses) {
+            BrokerAddress where = BrokerAddress.parse(a[0]);
+            check(where.port == Integer.parseInt(a[1]) && where.host.equals("127.0.0.1")
+                  && where.isDefault == (a[0] == null || a[0].isEmpty()), "address '" + a[0] + "' is " + where);
+        }
+        String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+        for (String ending : new String[] {"quit", "kill"}) {
+            int port = freePort();
+            System.setProperty(PORT_PROPERTY, Integer.toString(port));
+            check(BrokerAddress.parse(null).port == port, "the default port moves for tests");
+            check(!PrivateBroker.answers(port), "port " + port + " is free");
+            ProcessBuilder pb = new ProcessBuilder(java, "-D" + PORT_PROPERTY + "=" + port, "-cp",
+                                                   System.getProperty("java.class.path"), OnlineCheck.class.getName(),
+                                                   "default-host");
+            pb.environment().remove("VELLUMOR_BROKER");
+            pb.redirectError(ProcessBuilder.Redirect.INHERIT);
+            Process first = pb.start();
+            try {
+                LinkedBlockingQueue<String> out = lines(first);
+                String said = out.poll(10, TimeUnit.SECONDS);
+                check("started".equals(said), ending + ": the first host said " + said);
+                check(listensOnLoopbackOnly(port), ending + ": the private broker listens on loopback only");
+                // This process is the second host: it finds the first one's broker.
+                PrivateBroker mine = PrivateBroker.findOrStart(BrokerAddress.parse(null).port);
+                check(mine == null, ending + ": the second host started a broker of its own");
+                if (mine != null) mine.close();
+                Player second = new Player("second");
+                second.service.signIn(BrokerAddress.parse(null));
+                byte[] g = second.expect('g', 5000, "");
+                check(g != null && g[1] == 1, ending + ": the second host signed in");
+                check("waiting".equals(out.poll(5, TimeUnit.SECONDS)), ending + ": the first host waits for a match");
+                Thread.sleep(20);  // entry times are in milliseconds: the first host is the older
+                second.enter();
+                byte[] c = second.expect('c', 8000, "");
+                check(c != null && c[1] == 6, ending + ": the second host plays black");
+                second.service.ready();
+                second.expect('s', 5000, "");
+                second.service.move(1, 6, 1, 4);
+                said = out.poll(5, TimeUnit.SECONDS);
+                check("move 1 6 1 4".equals(said), ending + ": the first host was told " + said);
+                if (ending.equals("quit")) {
+                    first.getOutputStream().close();
+                } else {
+                    first.destroyForcibly();  // SIGKILL: no shutdown hook runs
+                }
+                check(first.waitFor(10, TimeUnit.SECONDS), ending + ": the first host ended");
+                check(answersWithin(port, false, 5000), ending + ": the broker outlived the host that started it");
+                // The opponent gone ('o', from the will) or the connection ('d', 'e'), then signed out.
+                byte[] out0 = second.expect('g', 8000, "deo");
+                check(out0 != null && out0[1] == 0, ending + ": the second host was told " + second.kinds);
+                // Nothing answers now: the next sign-in starts a broker of its own.
+                mine = PrivateBroker.findOrStart(port);
+                check(mine != null && mine.alive(), ending + ": no broker started once the first had gone");
+                if (mine != null) {
+                    second.service.signIn(BrokerAddress.parse(null));
+                    g = second.expect('g', 5000, "de");
+                    check(g != null && g[1] == 1, ending + ": signed in to its own broker");
+                    second.service.signOut();
+                    mine.close();
+                    check(!PrivateBroker.answers(port), ending + ": the broker stops when closed");
+                }
+            } finally {
+                first.destroyForcibly();
+            }
+        }
+    }
+
+    /** The first host of defaultBroker: starts the broker and waits to be ended. */
+    static void defaultHost() throws Exception {
+        BrokerAddress where = BrokerAddress.parse(System.getenv("VELLUMOR_BROKER"));
+        PrivateBroker mine = PrivateBroker.findOrStart(where.port);
+        System.out.println(mine != null ? "started" : "found");
+        try {
+            Player me = new Player("first");
+            me.service.signIn(where);
+            me.expect('g', 5000, "");
+            me.enter();
+            System.out.println("waiting");
+            me.expect('c', 8000, "");
+            me.service.ready();
+            me.expect('s', 5000, "");
+            byte[] m = me.expect('m', 5000, "");
+            if (m != null) System.out.println("move " + m[1] + " " + m[2] + " " + m[3] + " " + m[4]);
+            System.out.flush();
+            System.in.read();  // until the test closes our input (or kills us)
+        } finally {
+            if (mine != null) mine.close();
+        }
+    }
+
+    static void run(String... command) throws Exception {
+        Process p = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        if (!p.waitFor(30, TimeUnit.SECONDS) || p.exitValue() != 0)
+            throw new IOException(String.join(" ", command) + " failed: " + out);
+    }
+
+    // mqtts:// checks the broker's certificate against the name in the
+    // address, not only its chain: one broker, one certificate for
+    // "localhost", reached by that name and by its IP address.
+    static void tls() throws Exception {
+        Path dir = java.nio.file.Files.createTempDirectory("vellumor-tls");
+        try {
+            String d = dir.toString();
+            run("openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-keyout", d + "/ca.key", "-out", d + "/ca.crt", "-days", "2", "-subj", "/CN=vellumor test authority");
+            run("openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-keyout", d + "/server.key", "-out", d + "/server.csr", "-subj", "/CN=localhost");
+            java.nio.file.Files.writeString(dir.resolve("ext.cnf"), "subjectAltName=DNS:localhost\n");
+            run("openssl", "x509", "-req", "-in", d + "/server.csr", "-CA", d + "/ca.crt", "-CAkey", d + "/ca.key",
+                "-CAcreateserial", "-out", d + "/server.crt", "-days", "2", "-extfile", d + "/ext.cnf");
+            // mosquitto started by root reads its key as the mosquitto user.
+            java.nio.file.Files.setPosixFilePermissions(dir, java.nio.file.attribute.PosixFilePermissions.fromString("rwxr-xr-x"));
+            java.nio.file.Files.setPosixFilePermissions(dir.resolve("server.key"),
+                                                        java.nio.file.attribute.PosixFilePermissions.fromString("rw-r--r--"));
+            java.security.KeyStore trust = java.security.KeyStore.getInstance("PKCS12");
+            trust.load(null, null);
+            try (java.io.InputStream in = java.nio.file.Files.newInputStream(dir.resolve("ca.crt"))) {
+                trust.setCertificateEntry("ca", java.security.cert.CertificateFactory.getInstance("X.509")
+                                                    .generateCertificate(in));
+            }
+            try (java.io.OutputStream o = java.nio.file.Files.newOutputStream(dir.resolve("trust.p12"))) {
+                trust.store(o, "vellumor".toCharArray());
+            }
+            // Before the first use of TLS in this process: the default context reads them once.
+            System.setProperty("javax.net.ssl.trustStore", d + "/trust.p12");
+            System.setProperty("javax.net.ssl.trustStorePassword", "vellumor");
+            System.setProperty("javax.net.ssl.trustStoreType", "PKCS12");
+            try (PrivateBroker broker = broker("certfile " + d + "/server.crt\nkeyfile " + d + "/server.key\n")) {
+                Object[][] cases = {{"localhost", true}, {"127.0.0.1", false}};
+                for (Object[] c : cases) {
+                    Player p = new Player("tls-" + c[0]);
+                    p.service.signIn(BrokerAddress.parse("mqtts://" + c[0] + ":" + broker.port));
+                    byte[] g = p.expect('g', 8000, "");
+                    boolean in = g != null && g[1] == 1;
+                    check(in == (Boolean) c[1], "mqtts://" + c[0] + ": signed in " + in + ", want " + c[1]);
+                    p.service.signOut();
+                }
+            }
+        } finally {
+            try (java.util.stream.Stream<Path> files = java.nio.file.Files.list(dir)) {
+                for (Path f : (Iterable<Path>) files::iterator) java.nio.file.Files.deleteIfExists(f);
+            }
+            java.nio.file.Files.deleteIfExists(dir);
+        }
+    }
+
     public static void main(String[] args) throws Exception {
         switch (args[0]) {
             case "pairing": pairing(); break;
@@ -430,6 +623,9 @@ public final class OnlineCheck {
             case "broker-lost": brokerLost(); break;
             case "cluster": cluster(); break;
             case "peer": peer(Integer.parseInt(args[1])); break;
+            case "default-broker": defaultBroker(); break;
+            case "default-host": defaultHost(); break;
+            case "tls": tls(); break;
             default: throw new IllegalArgumentException(args[0]);
         }
         System.out.println(failures.isEmpty() ? "OK " + args[0] : failures.size() + " failures");
