@@ -9,6 +9,7 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/launch.h"
+#include "core/match_mode.h"
 #include "core/paths.h"
 #include "core/save_failure.h"
 #include "core/scenes.h"
@@ -93,10 +94,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-  if (m_nSelectedMenu != 0 && ex_bIsGameScene) vp::NotificationCenter::getInstance()->postNotification("gameinmenu");
+  if (!isOnline() && ex_bIsGameScene) vp::NotificationCenter::getInstance()->postNotification("gameinmenu");
   vp::Director::getInstance()->stopAnimation();
   vp::Audio::getInstance()->pauseBackgroundMusic();
-  if (ex_bIsGameScene && m_nSelectedMenu == 0) doMultiPlayDelayEnd();
+  if (ex_bIsGameScene && isOnline()) doMultiPlayDelayEnd();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "core/record_codes.h"
 #include "core/savedata.h"
 #include "core/value_range.h"
 #include "records/gibo.h"
@@ -57,7 +58,7 @@ const Entry kTable[] = {
 
     ranged(ALL(R_GX), R::square()),
     ranged(ALL(R_GY), R::square()),
-    ranged(ALL(R_GS), R::in(0, 15)),
+    ranged(ALL(R_GS), R::in(0, kRecordSkipped)),
     ranged(ONE(R_GN), R::in(0, kGiboMaxMoves)),
     ranged(ONE(R_GCUR), R::in(-1, kGiboMaxMoves - 1)),
     ALL(RGIBO_NAME),

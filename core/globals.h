@@ -13,6 +13,7 @@
 #include <atomic>
 #include <string>
 
+#include "core/career.h"
 #include "engine/codes.h"
 
 // clang-format off
@@ -38,10 +39,10 @@
   V(int, m_nGiboSlot, 0)                    /* record notes bought 0..6 */ \
   \
   /* ---- Career and ratings ---- */ \
-  V(int, m_nTournaState, 0)                 /* progress inside the current tournament 0..3 */ \
-  V(int, m_nTournaCurrent, 20)              /* tournament under way 0..19, 20 = none */ \
-  A(int, m_nTournaPlayer, 15, 0)            /* bracket slots of the current tournament (character ids) */ \
-  A(int, m_nChampionNum, 20, 0)             /* wins of each tournament, capped at 5 */ \
+  V(int, m_nTournaState, kStageNone)        /* the round played next (core/career.h) */ \
+  V(int, m_nTournaCurrent, kNoTournament)   /* tournament under way 0..19, or kNoTournament */ \
+  A(int, m_nTournaPlayer, kBracketSlots, 0) /* bracket slots of the current tournament (character ids) */ \
+  A(int, m_nChampionNum, kTournamentCount, 0) /* wins of each tournament, capped at 5 */ \
   V(int, m_nGetThropy, 0)                   /* trophies won in total */ \
   V(int, m_nTrophyCursor, 0)                /* tournament shown in the lobby carousel */ \
   A(int, m_nCharTotalWin, 17, 0)            /* wins per character id */ \
@@ -57,7 +58,7 @@
   V(unsigned char, m_bGoogleView3, 0)       /* sign-in hint shown before practice */ \
   \
   /* ---- Navigation between scenes (scene codes: 0 title, 1 lobby, 6 match) ---- */ \
-  V(int, m_nSelectedMenu, 0)                /* last title entry; as mode 0 online, 1 tournament, 2 VS, 3 practice */ \
+  V(int, m_nSelectedMenu, 0)                /* last title entry; its first four are the modes (core/match_mode.h) */ \
   V(int, m_nShopOldScene, 0)                /* where the shops return */ \
   V(int, m_nSettingOldState, 0)             /* where the settings return */ \
   V(int, m_nHelpOldState, 0)                /* where the help pages return */ \

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/career.h"
 #include "core/globals.h"
 #include "core/paths.h"
+#include "core/roster.h"
 #include "core/safe_file.h"
 #include "core/save_failure.h"
 #include "core/value_range.h"
@@ -44,16 +46,16 @@ constexpr Field kFields[] = {
     {1, Enc::Byte, ONE(m_bBgm), R::flag()},
     {2, Enc::Byte, ONE(m_bVib), R::flag()},
     {3, Enc::I32, ONE(m_nRing), R::any()},
-    {7, Enc::SByte, ONE(m_nMyChar), R::in(0, 16)},
+    {7, Enc::SByte, ONE(m_nMyChar), R::in(0, kLastCharacter)},
     {8, Enc::SByte, ONE(m_nGiboSlot), R::in(0, 6)},
     {9, Enc::Byte, ALL(m_bChessmanBuy), R::flag()},
     {17, Enc::Byte, ALL(m_bBoardBuy), R::flag()},
     {23, Enc::SByte, ONE(m_nEquipChessman), R::in(0, 7)},
     {24, Enc::SByte, ONE(m_nEquipBoard), R::in(0, 5)},
-    {25, Enc::SByte, ONE(m_nTournaState), R::in(0, 3)},
+    {25, Enc::SByte, ONE(m_nTournaState), R::in(kStageNone, kStageFinal)},
     // -1 is how a damaged file says "none"; other values outside are clamped.
-    {26, Enc::SByte, ONE(m_nTournaCurrent), R::in(0, 20, -1, 20)},
-    {27, Enc::SByte, ALL(m_nTournaPlayer), R::in(0, 16)},
+    {26, Enc::SByte, ONE(m_nTournaCurrent), R::in(0, kNoTournament, -1, kNoTournament)},
+    {27, Enc::SByte, ALL(m_nTournaPlayer), R::in(0, kLastCharacter)},
     {42, Enc::I32, ONE(m_nGetThropy), R::any()},
     {46, Enc::I32, ALL(m_nCharTotalWin), R::any()},
     {114, Enc::I32, ALL(m_nCharTotalLose), R::any()},

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/record_codes.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
-#include "match/match_mode.h"
 #include "records/gibo.h"
 
 using namespace vp;
@@ -76,12 +77,12 @@ void ChessGame::setStone() {
 }
 
 void ChessGame::setConfirm() {
-  const bool H = humanSecond();
+  const bool playerBlack = humanSecond();
   char buf[16];
   for (int k = 0; k < 5; ++k) {
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? kWhite : kBlack) + kQueen + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kWhite : kBlack) + kQueen + k]);
     m_pMyCount[k]->setString(buf);
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? kBlack : kWhite) + kQueen + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kBlack : kWhite) + kQueen + k]);
     m_pEnemyCount[k]->setString(buf);
   }
 }
@@ -93,14 +94,14 @@ void ChessGame::update_chess(int n) {
   for (int& c : m_aCatched) c = 0;
   for (int i = 0; i < n; ++i) {
     const int kind = R_GS[i];
-    if (kind == 15) continue;
+    if (kind == kRecordSkipped) continue;
     const int fy = R_GY[i] % 10, fx = R_GX[i] % 10, ty = R_GY[i] / 10, tx = R_GX[i] / 10;
     // A record that came from a file may hold anything; an entry that does
     // not describe a move on the board is skipped rather than played.
-    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > kCastling) continue;
+    if (!onBoard(fy, fx) || !onBoard(ty, tx) || !playableRecordKind(kind)) continue;
     const int captured = mChess.get_type(ty, tx);
     if (is_piece(captured)) ++m_aCatched[captured];
-    if (kind == kEnPassant) {
+    if (kind == kRecordEnPassant) {
       const int pawn = mChess.get_type(fy, tx);
       if (is_piece(pawn)) ++m_aCatched[pawn];
     }

@@ -2,10 +2,10 @@
 // online service's messages.
 #include "bridge/host.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
-#include "match/match_mode.h"
 #include "match/match_rules.h"
 #include "match/move_record.h"
 #include "match/tags.h"

@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "core/globals.h"
+#include "core/match_mode.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
-#include "match/match_mode.h"
 
 static_assert(std::is_trivially_copyable_v<MatchSnapshot> && alignof(MatchSnapshot) == 1);
 static_assert(sizeof(SnapshotPosition) == 80);

@@ -4,12 +4,13 @@
 
 #include "bridge/host.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/record_codes.h"
 #include "core/savedata.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
-#include "match/match_mode.h"
 #include "match/tags.h"
 #include "records/gibo.h"
 
@@ -196,7 +197,7 @@ void ChessGame::itemUndoCallback(Ref*) {
   if (!payForBoardItem(R_GN >= kUndoMin && R_GN <= kUndoMax)) return;
   R_GN -= 2;
   update_chess(R_GN);
-  if (R_GS[R_GN] != 15) {
+  if (R_GS[R_GN] != kRecordSkipped) {
     m_nY = R_GY[R_GN] % 10;
     m_nX = R_GX[R_GN] % 10;
   }

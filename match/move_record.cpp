@@ -1,10 +1,12 @@
 #include "match/move_record.h"
 
-#include "engine/codes.h"
+#include "core/record_codes.h"
 #include "engine/mchess.h"
 #include "records/gibo.h"
 
-int recordKind(bool enPassant, bool castling) { return enPassant ? kEnPassant : (castling ? kCastling : kQuiet); }
+int recordKind(bool enPassant, bool castling) {
+  return enPassant ? kRecordEnPassant : (castling ? kRecordCastling : kRecordPlain);
+}
 
 void recordMove(int fromRow, int fromCol, int toRow, int toCol) {
   if (mChess.m_bPromotion) return;

@@ -10,12 +10,12 @@
 
 #include "bridge/host.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
 #include "core/screen.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
-#include "match/match_mode.h"
 #include "match/tags.h"
 
 using namespace vp;

@@ -1,11 +1,12 @@
 // The end of a game: its statistics, the result popup and its buttons.
 #include "bridge/host.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/record_codes.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
-#include "match/match_mode.h"
 #include "match/tags.h"
 #include "match/tournament.h"
 #include "records/gibo.h"
@@ -22,11 +23,6 @@ int takenOf(int colour) {
 }
 
 Texts kOneMore = {"Would you like to play chess again?\n", "한게임 더 하시겠습니까?\n", "再挑戦しますか?\n"};
-
-// Record numbers of the record list for a VS game and for any other game
-// that is not a tournament's.
-constexpr int kRecordVs = 30;
-constexpr int kRecordOther = 31;
 
 }  // namespace
 
@@ -126,8 +122,8 @@ void ChessGame::resultSaveCallback(Ref*) {
   m_nGiboUstone = m_uStone;
   switch (matchMode()) {
     case kModeTournament: m_nGiboTournament = m_nTrophyCursor + 1; break;
-    case kModeVs: m_nGiboTournament = kRecordVs; break;
-    default: m_nGiboTournament = kRecordOther; break;
+    case kModeVs: m_nGiboTournament = kRecordVsGame; break;
+    default: m_nGiboTournament = kRecordOtherGame; break;
   }
   m_nGiboEchar = m_nEnemyChar;
   leaveTo(SceneId::Replay, false);

@@ -4,6 +4,8 @@
 
 #include "bridge/host.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/roster.h"
 #include "core/screen.h"
 #include "core/sound.h"
 #include "engine/codes.h"
@@ -11,7 +13,6 @@
 #include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
-#include "match/match_mode.h"
 #include "match/match_rules.h"
 #include "records/gibo.h"
 #include "ui/scaffold.h"
@@ -68,8 +69,8 @@ ChessGame::ChessGame() {
   }
   playBackgroundMusic("snd/play_bgm.ogg");
   if (matchMode() == kModeTournament) {
-    const int me = (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nMyChar : 0;
-    const int them = (m_nEnemyChar >= 0 && m_nEnemyChar <= 16) ? m_nEnemyChar : 0;
+    const int me = validCharacterId(m_nMyChar) ? m_nMyChar : 0;
+    const int them = validCharacterId(m_nEnemyChar) ? m_nEnemyChar : 0;
     m_nSelectedStone = m_nCharElo[me] > m_nCharElo[them] ? 1 : 0;
   }
   m_pTurnMark = nullptr;
@@ -287,10 +288,10 @@ void ChessGame::resumeGame() {
 }
 
 void ChessGame::startNewGame() {
-  const bool H = humanSecond();
+  const int first = humanSecond() ? 2 : 1;
   switch (matchMode()) {
-    case kModeTournament: set_chessData(H ? 2 : 1, getTournamentDifficult()); break;
-    case kModePractice: set_chessData(H ? 2 : 1, m_nPracticeDiff); break;
+    case kModeTournament: set_chessData(first, getTournamentDifficult()); break;
+    case kModePractice: set_chessData(first, m_nPracticeDiff); break;
     case kModeVs: set_chessData(1, 0); break;
     default: set_chessData(ex_nMyPiece != kWhite ? 2 : 1, 0); break;
   }
@@ -298,7 +299,7 @@ void ChessGame::startNewGame() {
 
 void ChessGame::buildLayout() {
   const bool online = isOnline();
-  const bool H = humanSecond();
+  const bool playerBlack = humanSecond();
   auto place = [this](Node* n, float dx, float dy, int z) {
     n->setPosition(cx() + dx, cy() + dy);
     addChild(n, z);
@@ -310,9 +311,10 @@ void ChessGame::buildLayout() {
   m_pBoard = Sprite::create(buf);
   place(m_pBoard, 0, -12, 2);
 
-  Sprite* myBox = Sprite::create(online ? "game/1p_box1.png" : (H ? "game/1p_box2.png" : "game/1p_box1.png"));
+  Sprite* myBox = Sprite::create(online ? "game/1p_box1.png" : (playerBlack ? "game/1p_box2.png" : "game/1p_box1.png"));
   place(myBox, -162, 421, 3);
-  Sprite* enemyBox = Sprite::create(online ? "game/2p_box1.png" : (H ? "game/2p_box2.png" : "game/2p_box1.png"));
+  Sprite* enemyBox = Sprite::create(
+      online ? "game/2p_box1.png" : (playerBlack ? "game/2p_box2.png" : "game/2p_box1.png"));
   place(enemyBox, 162, 421, 4);
   if (online) {
     m_pMyPhoto = Sprite::create(photo(m_nMyChar != 0 ? m_nMyChar : 1));
@@ -324,8 +326,8 @@ void ChessGame::buildLayout() {
     ui::addAt(enemyBox, Sprite::create(photo(m_nEnemyChar)), 112, 10);
   }
   // Each box counts pieces of the colour its labels show.
-  const Color4B mine = online ? Color4B::BLACK : (H ? Color4B::WHITE : Color4B::BLACK);
-  const Color4B theirs = online ? Color4B::WHITE : (H ? Color4B::BLACK : Color4B::WHITE);
+  const Color4B mine = online ? Color4B::BLACK : (playerBlack ? Color4B::WHITE : Color4B::BLACK);
+  const Color4B theirs = online ? Color4B::WHITE : (playerBlack ? Color4B::BLACK : Color4B::WHITE);
   for (int k = 0; k < 5; ++k) {
     m_pMyCount[k] = countLabel(mine);
     ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
@@ -348,7 +350,7 @@ void ChessGame::buildLayout() {
     ui::addAt(mainFrame, m_pGameTimeLabel, 0, 0);
   }
   m_pTurnMark = Sprite::create("game/turn.png");
-  place(m_pTurnMark, H ? 274 : -274, 432, 9);
+  place(m_pTurnMark, playerBlack ? 274 : -274, 432, 9);
   m_pLastMark = Sprite::create("game/last.png");
   m_pLastMark->setVisible(false);
   place(m_pLastMark, 0, 0, 10);

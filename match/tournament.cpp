@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "core/career.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "core/rating.h"
+#include "core/roster.h"
 #include "core/savedata.h"
 
 namespace tournament {
 
 namespace {
 
-bool validId(int id) { return id >= 0 && id <= 16; }
-
-// The match of slots (a, a + 1) decided into slot w: by the player's result
-// when the player sits in it, else by chance.
-void decide(int a, int w, bool playerWon) {
+// The match of slots (a, a + 1) decided into its winner's slot: by the
+// player's result when the player sits in it, else by chance.
+void decide(int a, bool playerWon) {
   int* slot = m_nTournaPlayer;
   int winner, loser;
   if (slot[a] == m_nMyChar || slot[a + 1] == m_nMyChar) {
@@ -27,25 +27,27 @@ void decide(int a, int w, bool playerWon) {
     winner = slot[a + k];
     loser = slot[a + 1 - k];
   }
-  slot[w] = winner;
+  slot[winnerSlot(a)] = winner;
   setResultScore(winner, loser);
 }
 
 void quarterFinals(bool playerWon) {
-  for (int k = 0; k < 4; ++k) decide(2 * k, 8 + k, playerWon);
+  for (int a = 0; a < kFirstSemiFinalist; a += 2) decide(a, playerWon);
 }
 void semiFinals(bool playerWon) {
-  decide(8, 12, playerWon);
-  decide(10, 13, playerWon);
+  for (int a = kFirstSemiFinalist; a < kFirstFinalist; a += 2) decide(a, playerWon);
 }
 
 // The finalist facing the player.
-int otherFinalist() { return m_nTournaPlayer[12] == m_nMyChar ? m_nTournaPlayer[13] : m_nTournaPlayer[12]; }
+int otherFinalist() {
+  const int* finalist = m_nTournaPlayer + kFirstFinalist;
+  return finalist[0] == m_nMyChar ? finalist[1] : finalist[0];
+}
 
 }  // namespace
 
 void setResultScore(int winner, int loser) {
-  if (!validId(winner) || !validId(loser)) return;
+  if (!validCharacterId(winner) || !validCharacterId(loser)) return;
   ++m_nCharTotalWin[winner];
   ++m_nCharTotalLose[loser];
   m_nCharElo[winner] = calculateElo(true, m_nCharElo[winner], m_nCharElo[loser]);
@@ -54,47 +56,46 @@ void setResultScore(int winner, int loser) {
 
 void setTournamentResult(int result) {
   const bool won = result == 1;
-  if (m_nTournaState >= 1 && m_nTournaState <= 3) m_nTournaState = 2 * m_nTournaState + (won ? 2 : 3);
   switch (m_nTournaState) {
-    case 4:
-      quarterFinals(true);
-      m_nTournaState = 2;
-      break;
-    case 6:
-      semiFinals(true);
-      m_nTournaState = 3;
-      break;
-    case 8: {
-      if (m_nTournaCurrent >= 0 && m_nTournaCurrent < 20)
-        m_nChampionNum[m_nTournaCurrent] = std::min(m_nChampionNum[m_nTournaCurrent] + 1, 5);
-      // Still under way until the bracket has paid its prize: the saved
-      // profile then knows which prize is owed if the game ends before that.
-      const int finalist = otherFinalist();
-      m_nTournaPlayer[14] = m_nMyChar;
-      setResultScore(m_nMyChar, finalist);
-      m_nTournaState = 0;
-      ++m_nGetThropy;
-      break;
-    }
-    case 5:
-      m_nTournaCurrent = 20;
+    case kStageQuarterFinal:
+      if (won) {
+        quarterFinals(true);
+        m_nTournaState = kStageSemiFinal;
+        break;
+      }
+      m_nTournaCurrent = kNoTournament;
       quarterFinals(false);
       semiFinals(false);
-      decide(12, 14, false);
-      m_nTournaState = 0;
+      decide(kFirstFinalist, false);
+      m_nTournaState = kStageNone;
       break;
-    case 7:
-      m_nTournaCurrent = 20;
+    case kStageSemiFinal:
+      if (won) {
+        semiFinals(true);
+        m_nTournaState = kStageFinal;
+        break;
+      }
+      m_nTournaCurrent = kNoTournament;
       semiFinals(false);
-      decide(12, 14, false);
-      m_nTournaState = 0;
+      decide(kFirstFinalist, false);
+      m_nTournaState = kStageNone;
       break;
-    case 9: {
-      m_nTournaCurrent = 20;
+    case kStageFinal: {
       const int finalist = otherFinalist();
-      m_nTournaPlayer[14] = finalist;
-      setResultScore(finalist, m_nMyChar);
-      m_nTournaState = 0;
+      if (won) {
+        if (m_nTournaCurrent >= 0 && m_nTournaCurrent < kTournamentCount)
+          m_nChampionNum[m_nTournaCurrent] = std::min(m_nChampionNum[m_nTournaCurrent] + 1, 5);
+        // Still under way until the bracket has paid its prize: the saved
+        // profile then knows which prize is owed if the game ends before that.
+        m_nTournaPlayer[kChampionSlot] = m_nMyChar;
+        setResultScore(m_nMyChar, finalist);
+        ++m_nGetThropy;
+      } else {
+        m_nTournaCurrent = kNoTournament;
+        m_nTournaPlayer[kChampionSlot] = finalist;
+        setResultScore(finalist, m_nMyChar);
+      }
+      m_nTournaState = kStageNone;
       break;
     }
     default: break;
@@ -109,8 +110,10 @@ int getTournamentDifficult() {
       {{0, 2}, {1, 3}, {1, 4}},
       {{1, 2}, {2, 3}, {3, 4}},
   };
-  if (m_nTournaCurrent < 0 || m_nTournaCurrent >= 20 || m_nTournaState < 1 || m_nTournaState > 3) return 0;
-  const int* r = kRange[m_nTournaCurrent / 5][m_nTournaState - 1];
+  if (m_nTournaCurrent < 0 || m_nTournaCurrent >= kTournamentCount || m_nTournaState < kStageQuarterFinal ||
+      m_nTournaState > kStageFinal)
+    return 0;
+  const int* r = kRange[m_nTournaCurrent / 5][m_nTournaState - kStageQuarterFinal];
   return r[0] == r[1] ? r[0] : rnd_rand(r[0], r[1]);
 }
 

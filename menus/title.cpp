@@ -3,6 +3,7 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "core/roster.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
 #include "core/screen.h"
@@ -18,16 +19,16 @@ struct GridEntry {
   float dx, dy;
 };
 const GridEntry kGrid[] = {
-    {0, "menu/us/menu1.png", -200, 194},
-    {1, "menu/us/menu2.png", 0, 194},
-    {2, "menu/us/menu3.png", 200, 194},
-    {3, "menu/us/menu4.png", -200, 9},
-    {4, "menu/us/menu5.png", 0, 9},
-    {6, "menu/us/menu7.png", -200, -176},
-    {7, "menu/menu_more.png", 0, -326},
-    {8, "menu/menu9.png", 200, -176},
-    {8, "menu/signin.png", 200, -176},
-    {9, "menu/us/help.png", 0, -176},
+    {Title::kEntryOnline, "menu/us/menu1.png", -200, 194},
+    {Title::kEntryTournament, "menu/us/menu2.png", 0, 194},
+    {Title::kEntryVs, "menu/us/menu3.png", 200, 194},
+    {Title::kEntryPractice, "menu/us/menu4.png", -200, 9},
+    {Title::kEntryRecords, "menu/us/menu5.png", 0, 9},
+    {Title::kEntrySettings, "menu/us/menu7.png", -200, -176},
+    {Title::kEntryMore, "menu/menu_more.png", 0, -326},
+    {Title::kEntryServices, "menu/menu9.png", 200, -176},
+    {Title::kEntryServices, "menu/signin.png", 200, -176},
+    {Title::kEntryHelp, "menu/us/help.png", 0, -176},
 };
 
 const char* const kQuitText[] = {"Do you want to quit\nthe game?", "게임을 종료하시겠습니까?", "ゲームを終了しますか?"};
@@ -66,7 +67,7 @@ int tagOf(vp::Ref* sender) {
 Title::Title() {
   m_bPopup = false;
   doAdView(true);
-  m_nSelectedMenu = 0;
+  m_nSelectedMenu = kModeOnline;
   playBackgroundMusic("snd/main_bgm.ogg");
   schedule(&Title::timer, 0.2f);
 }
@@ -143,9 +144,9 @@ bool Title::leaveFor(SceneId id) {
 
 void Title::enterMode(int mode) {
   switch (mode) {
-    case 1: leaveFor(hasProfile() ? SceneId::WaitRoom : SceneId::CreateId); break;
-    case 2:
-      m_nEnemyChar = rnd_rand(1, 16);
+    case kModeTournament: leaveFor(hasProfile() ? SceneId::WaitRoom : SceneId::CreateId); break;
+    case kModeVs:
+      m_nEnemyChar = rnd_rand(1, kLastCharacter);
       if (hasProfile()) {
         ex_bInitGame = 1;
         leaveFor(SceneId::ChessGame);
@@ -153,8 +154,8 @@ void Title::enterMode(int mode) {
         leaveFor(SceneId::CreateId);
       }
       break;
-    case 3:
-      m_nEnemyChar = rnd_rand(1, 16);
+    case kModePractice:
+      m_nEnemyChar = rnd_rand(1, kLastCharacter);
       leaveFor(hasProfile() ? SceneId::Practice : SceneId::CreateId);
       break;
     default: break;
@@ -166,9 +167,10 @@ void Title::menuCallback(vp::Ref* sender) {
   playEffect("snd/select.ogg");
   const int tag = tagOf(sender);
   m_nSelectedMenu = tag;
+  // The invitation to sign in, shown once before each mode against the computer.
   unsigned char* shown[] = {nullptr, &m_bGoogleView1, &m_bGoogleView2, &m_bGoogleView3};
   switch (tag) {
-    case 0:
+    case kEntryOnline:
       if (ex_nGooPlay == 1) {
         stopBackgroundMusic();
         enterWaiting();
@@ -177,9 +179,9 @@ void Title::menuCallback(vp::Ref* sender) {
         setGooLoginPopup();
       }
       break;
-    case 1:
-    case 2:
-    case 3:
+    case kEntryTournament:
+    case kEntryVs:
+    case kEntryPractice:
       if (*shown[tag] == 0 && ex_nGooPlay == 0) {
         setWithGooglePopup();
         *shown[tag] = 1;
@@ -188,20 +190,20 @@ void Title::menuCallback(vp::Ref* sender) {
       }
       enterMode(tag);
       break;
-    case 4:
+    case kEntryRecords:
       m_nReplayOldScene = 0;
       leaveFor(SceneId::Replay);
       break;
-    case 6:
+    case kEntrySettings:
       m_nSettingOldState = 0;
       leaveFor(SceneId::Setting);
       break;
-    case 7: doHome(); break;
-    case 8:
+    case kEntryMore: doHome(); break;
+    case kEntryServices:
       if (ex_nGooPlay == 1) setGooMenuPopup();
       else setGooLoginPopup();
       break;
-    case 9:
+    case kEntryHelp:
       m_nHelpOldState = 0;
       leaveFor(SceneId::Help);
       break;
@@ -327,7 +329,7 @@ void Title::gooMenuPopupCallback(vp::Ref* sender) {
   playEffect("snd/select.ogg");
   const int tag = tagOf(sender);
   closePopup(kGooMenu);
-  m_nSelectedMenu = 0;
+  m_nSelectedMenu = kModeOnline;
   switch (tag) {
     case 0:
       enterWaiting();

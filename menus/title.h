@@ -3,6 +3,7 @@
 // waiting state for an online match, and the host's online messages.
 #include <vector>
 
+#include "core/match_mode.h"
 #include "core/scenes.h"
 #include "platform/platform.h"
 
@@ -10,7 +11,20 @@ class Title : public vp::Layer {
 public:
   // Popup tags; each popup is a full-screen colour layer with that tag.
   enum PopupTag { kQuit = 0, kGooLogin = 1, kGooMenu = 2, kWithGoogle = 3, kAttend = 4 };
-  static constexpr int kSignInTag = 8;
+  // The grid's entries, kept in m_nSelectedMenu once chosen: the four
+  // modes, then the rest (5 is not used). The sign-in button sits over the
+  // online services' entry and takes its tag.
+  enum Entry {
+    kEntryOnline = kModeOnline,
+    kEntryTournament = kModeTournament,
+    kEntryVs = kModeVs,
+    kEntryPractice = kModePractice,
+    kEntryRecords = 4,
+    kEntrySettings = 6,
+    kEntryMore = 7,
+    kEntryServices = 8,
+    kEntryHelp = 9,
+  };
 
   Title();
   ~Title() override;
@@ -57,7 +71,7 @@ private:
   vp::LayerColor* openPopup(int tag, uint8_t alpha, int z);
   void closePopup(int tag);
   void takeAttendReward();
-  // Entries 1..3 after the invitation (or without it).
+  // The tournament, VS and practice entries after the invitation (or without it).
   void enterMode(int mode);
   // Leaves for `id`; false (and the title goes on) when that scene is not there.
   bool leaveFor(SceneId id);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/career.h"
 #include "core/globals.h"
 #include "core/roster.h"
 #include "core/savedata.h"
@@ -19,14 +20,13 @@ const char* const kPrizeMessage[] = {"Obtained prize Ring %d ", "상금 %d링을
 const char* const kGiveupQuestion[] = {"Would you like to give up?", "이 대회를 포기하시겠습니까?",
     "この大会を放棄しますか？"};
 
-bool validChar(int id) { return id >= 0 && id <= 16; }
 int slot(int s) { return m_nTournaPlayer[s]; }
 
 // A player's card: portrait, and unless `portraitOnly` the name, rating, wins and losses.
 void fillCard(vp::Sprite* box, int id, const std::string& name, bool portraitOnly) {
   ui::addAt(box, vp::Sprite::create(ui::photo(id)), -77, 29);
   if (portraitOnly) return;
-  const int c = validChar(id) ? id : 0;
+  const int c = validCharacterId(id) ? id : 0;
   ui::addAt(box, ui::text(name, "Arial", 24), 55, 55);
   ui::addAt(box, ui::text(std::to_string(m_nCharElo[c]), "fonts/arial.ttf", 24), 60, 0);
   ui::addAt(box, ui::text(std::to_string(m_nCharTotalWin[c]), "fonts/arial.ttf", 24), -40, -53);
@@ -53,7 +53,7 @@ Tournament::~Tournament() { ui::removeListeners({m_pKeyListener}); }
 vp::Scene* Tournament::createScene() { return ui::createSceneWith<Tournament>(); }
 
 int Tournament::playerSlot() {
-  for (int s = 14; s >= 0; --s)
+  for (int s = kChampionSlot; s >= 0; --s)
     if (slot(s) > 0 && slot(s) == m_nMyChar) return s;
   return -1;
 }
@@ -85,11 +85,11 @@ bool Tournament::init() {
   for (float x : {-240.0f, -80.0f, 80.0f, 240.0f}) put("tournament/line3.png", c.x + x, c.y + 50);
   setWinLine();
 
-  for (int s = 0; s < 15; ++s) {
+  for (int s = 0; s < kBracketSlots; ++s) {
     float x, y;
-    if (s < 8) x = c.x - 280 + 80.0f * s, y = c.y - 17;
-    else if (s < 12) x = c.x - 240 + 160.0f * (s - 8), y = c.y + 123;
-    else if (s < 14) x = c.x - 158 + 315.0f * (s - 12), y = c.y + 263;
+    if (s < kFirstSemiFinalist) x = c.x - 280 + 80.0f * s, y = c.y - 17;
+    else if (s < kFirstFinalist) x = c.x - 240 + 160.0f * (s - kFirstSemiFinalist), y = c.y + 123;
+    else if (s < kChampionSlot) x = c.x - 158 + 315.0f * (s - kFirstFinalist), y = c.y + 263;
     else x = c.x, y = c.y + 403;
     vp::Sprite* p = vp::Sprite::create(ui::photo(slot(s)));
     p->setPosition(x, y);
@@ -97,7 +97,7 @@ bool Tournament::init() {
   }
 
   const int me = playerSlot();
-  const bool champion = me == 14;
+  const bool champion = me == kChampionSlot;
   if (me >= 0 && !champion) m_nEnemyChar = slot(partnerSlot(me));
 
   vp::Sprite* mine = put("tournament/info.png", c.x - 168, c.y - 182);
@@ -117,7 +117,7 @@ bool Tournament::init() {
     std::snprintf(prize, sizeof prize, kPrizeMessage[countryIndex()], tournamentPrize(m_nTrophyCursor));
     ui::addAt(m_pChampion, ui::text(prize, "Arial", 24, vp::Color4B::WHITE), 0, -150);
   }
-  if (slot(14) != 0) {
+  if (slot(kChampionSlot) != 0) {
     m_pPlayItem->setVisible(false);
     m_pGiveupItem->setVisible(false);
   }
@@ -134,19 +134,23 @@ void Tournament::setWinLine() {
     s->setPosition(x, y);
     addChild(s);
   };
-  if (slot(8) != 0)
+  // The line from each decided winner down to the one of the pair it came from.
+  auto fromLeft = [](int a) { return slot(winnerSlot(a)) == slot(a); };
+  auto fromRight = [](int a) { return slot(winnerSlot(a)) == slot(a + 1); };
+  if (slot(kFirstSemiFinalist) != 0)
     for (int k = 0; k < 4; ++k) {
-      if (slot(8 + k) == slot(2 * k)) line("tournament/line3_1.png", c.x - 257 + 160.0f * k, c.y + 50, false);
-      else if (slot(8 + k) == slot(2 * k + 1)) line("tournament/line3_1.png", c.x - 228 + 160.0f * k, c.y + 50, true);
+      if (fromLeft(2 * k)) line("tournament/line3_1.png", c.x - 257 + 160.0f * k, c.y + 50, false);
+      else if (fromRight(2 * k)) line("tournament/line3_1.png", c.x - 228 + 160.0f * k, c.y + 50, true);
     }
-  if (slot(12) != 0)
+  if (slot(kFirstFinalist) != 0)
     for (int k = 0; k < 2; ++k) {
-      if (slot(12 + k) == slot(8 + 2 * k)) line("tournament/line2_1.png", c.x - 202 + 320.0f * k, c.y + 190, false);
-      else if (slot(12 + k) == slot(9 + 2 * k)) line("tournament/line2_1.png", c.x - 122 + 320.0f * k, c.y + 190, true);
+      const int a = kFirstSemiFinalist + 2 * k;
+      if (fromLeft(a)) line("tournament/line2_1.png", c.x - 202 + 320.0f * k, c.y + 190, false);
+      else if (fromRight(a)) line("tournament/line2_1.png", c.x - 122 + 320.0f * k, c.y + 190, true);
     }
-  if (slot(14) != 0) {
-    if (slot(14) == slot(12)) line("tournament/line1_1.png", c.x - 77, c.y + 330, false);
-    else if (slot(14) == slot(13)) line("tournament/line1_1.png", c.x + 73, c.y + 330, true);
+  if (slot(kChampionSlot) != 0) {
+    if (fromLeft(kFirstFinalist)) line("tournament/line1_1.png", c.x - 77, c.y + 330, false);
+    else if (fromRight(kFirstFinalist)) line("tournament/line1_1.png", c.x + 73, c.y + 330, true);
   }
 }
 
@@ -203,7 +207,7 @@ void Tournament::giveupPopupOkCallback(vp::Ref*) {
   playEffect("snd/select.ogg");
   removeGiveupPopup();
   for (int& s : m_nTournaPlayer) s = 0;
-  m_nTournaState = 0;
+  m_nTournaState = kStageNone;
   m_nTournaCurrent = kNoTournament;
   saveData();
   replaceSceneById(SceneId::WaitRoom);

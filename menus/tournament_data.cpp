@@ -1,6 +1,7 @@
 #include "menus/tournament_data.h"
 
 #include "core/globals.h"
+#include "core/roster.h"
 
 namespace {
 
@@ -58,12 +59,13 @@ std::string strTournamentTitle(int language, int index) {
 int tournamentRequiredElo(int index) { return valid(index) ? kTournaments[index].elo : 0; }
 int tournamentPrize(int index) { return valid(index) ? kTournaments[index].prize : 0; }
 
-int playerElo() { return (m_nMyChar >= 0 && m_nMyChar <= 16) ? m_nCharElo[m_nMyChar] : 0; }
+int playerElo() { return validCharacterId(m_nMyChar) ? m_nCharElo[m_nMyChar] : 0; }
 
 bool tournamentUnlocked(int index) { return valid(index) && playerElo() >= tournamentRequiredElo(index); }
 
 bool tournamentPrizeOwed() {
-  return m_nTournaState == 0 && valid(m_nTournaCurrent) && m_nMyChar > 0 && m_nTournaPlayer[14] == m_nMyChar;
+  return m_nTournaState == kStageNone && valid(m_nTournaCurrent) && m_nMyChar > 0 &&
+         m_nTournaPlayer[kChampionSlot] == m_nMyChar;
 }
 
 bool tournamentStartEnabled(int index) {

@@ -3,8 +3,7 @@
 // needs and its prize, and the rules the lobby and the bracket derive from them.
 #include <string>
 
-inline constexpr int kTournamentCount = 20;
-inline constexpr int kNoTournament = 20;  // m_nTournaCurrent when none is under way
+#include "core/career.h"
 
 // language 0 English, 1 Korean, 2 Japanese; any other value gives "".
 std::string strTournamentLevel(int language, int index);

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "bridge/host.h"
+#include "core/career.h"
 #include "core/globals.h"
 #include "core/random.h"
+#include "core/roster.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
 #include "core/screen.h"
@@ -29,7 +31,7 @@ std::string prizeText(int index) {
 
 int wrap(int i) { return ((i % kTournamentCount) + kTournamentCount) % kTournamentCount; }
 
-int playerStat(const int* table) { return (m_nMyChar >= 0 && m_nMyChar <= 16) ? table[m_nMyChar] : 0; }
+int playerStat(const int* table) { return validCharacterId(m_nMyChar) ? table[m_nMyChar] : 0; }
 
 }  // namespace
 
@@ -168,23 +170,23 @@ void WaitRoom::setTournamentPlayer() {
   int left[15];
   for (int i = 0; i < 15; ++i) left[i] = i + 1;
   int count = 15;
-  for (int s = 0; s < 8; ++s) {
+  for (int s = 0; s < kEntrants; ++s) {
     const int k = (rnd_rand() & 127) % (15 - s);
     const int id = left[k];
     for (int i = k; i + 1 < count; ++i) left[i] = left[i + 1];
     --count;
     m_nTournaPlayer[s] = id == m_nMyChar ? 16 : id;
   }
-  for (int s = 8; s < 15; ++s) m_nTournaPlayer[s] = 0;
-  m_nTournaPlayer[rnd_rand(0, 7)] = m_nMyChar;
+  for (int s = kEntrants; s < kBracketSlots; ++s) m_nTournaPlayer[s] = 0;
+  m_nTournaPlayer[rnd_rand(0, kEntrants - 1)] = m_nMyChar;
 }
 
 void WaitRoom::startCallback(vp::Ref*) {
   if (m_pNextScene) return;
   playEffect("snd/select.ogg");
   // A won final whose prize is still owed goes to its bracket first.
-  if (m_nTournaState == 0 && !tournamentPrizeOwed()) {
-    m_nTournaState = 1;
+  if (m_nTournaState == kStageNone && !tournamentPrizeOwed()) {
+    m_nTournaState = kStageQuarterFinal;
     for (int& slot : m_nTournaPlayer) slot = 0;
     m_nTournaCurrent = m_nTrophyCursor;
     setTournamentPlayer();

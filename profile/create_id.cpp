@@ -1,7 +1,9 @@
 #include "profile/create_id.h"
 
 #include "core/globals.h"
+#include "core/match_mode.h"
 #include "core/random.h"
+#include "core/roster.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
 #include "core/screen.h"
@@ -70,10 +72,10 @@ void CreateId::arrowCallback(vp::Ref* sender) {
   const int tag = dynamic_cast<vp::Node*>(sender) ? static_cast<vp::Node*>(sender)->getTag() : -1;
   if (tag == 0) {
     m_nMyChar -= 1;
-    if (m_nMyChar <= 0) m_nMyChar = 16;
+    if (m_nMyChar <= 0) m_nMyChar = kLastCharacter;
   } else if (tag == 1) {
     m_nMyChar += 1;
-    if (m_nMyChar > 16) m_nMyChar = 1;
+    if (m_nMyChar > kLastCharacter) m_nMyChar = 1;
   }
   setPhoto();
 }
@@ -115,13 +117,13 @@ void CreateId::setCallback(vp::Ref*) {
   playEffect("snd/select.ogg");
   saveData();
   m_pNickname->hideKeypad();
-  switch (m_nSelectedMenu) {
-    case 1: replaceSceneById(SceneId::WaitRoom); break;
-    case 2:
+  switch (matchMode()) {
+    case kModeTournament: replaceSceneById(SceneId::WaitRoom); break;
+    case kModeVs:
       ex_bInitGame = 1;
       replaceSceneById(SceneId::ChessGame);
       break;
-    case 3: replaceSceneById(SceneId::Practice); break;
+    case kModePractice: replaceSceneById(SceneId::Practice); break;
     default: replaceSceneById(SceneId::Title); break;
   }
 }

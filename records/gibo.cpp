@@ -8,9 +8,12 @@
 
 #include <unistd.h>
 
+#include "core/career.h"
 #include "core/clock.h"
 #include "core/globals.h"
 #include "core/paths.h"
+#include "core/record_codes.h"
+#include "core/roster.h"
 #include "core/safe_file.h"
 #include "core/save_failure.h"
 
@@ -93,7 +96,7 @@ bool recordUsable(const unsigned char* buf, int32_t count) {
     auto x = static_cast<signed char>(buf[i]);
     auto y = static_cast<signed char>(buf[kOffY + i]);
     auto s = static_cast<signed char>(buf[kOffS + i]);
-    if (!squarePairOk(x) || !squarePairOk(y) || s < 0 || s > 15) return false;
+    if (!squarePairOk(x) || !squarePairOk(y) || !validRecordKind(s)) return false;
   }
   return true;
 }
@@ -117,7 +120,7 @@ bool addGiboMove(int fromRow, int fromCol, int toRow, int toCol, int kind) {
   auto onBoard = [](int v) { return v >= 0 && v <= 7; };
   if (R_GN < 0 || R_GN >= kGiboMaxMoves) return false;
   if (!onBoard(fromRow) || !onBoard(fromCol) || !onBoard(toRow) || !onBoard(toCol)) return false;
-  if (kind < 0 || kind > 15) return false;
+  if (!validRecordKind(kind)) return false;
   R_GX[R_GN] = static_cast<signed char>(toCol * 10 + fromCol);
   R_GY[R_GN] = static_cast<signed char>(toRow * 10 + fromRow);
   R_GS[R_GN] = static_cast<signed char>(kind);
@@ -247,9 +250,10 @@ int rms_loadgiboinfo() {
   for (int s = 0; s < kGiboSlots; ++s) {
     unsigned char& tournament = RGIBO_INFO[4 * s + 2];
     unsigned char& enemy = RGIBO_INFO[4 * s + 3];
-    const bool damaged = (tournament > 20 && tournament != 30 && tournament != 31) || enemy > 16;
-    if (tournament > 20 && tournament != 30 && tournament != 31) tournament = 31;
-    if (enemy > 16) enemy = 16;
+    const bool badGame = tournament > kTournamentCount && tournament != kRecordVsGame && tournament != kRecordOtherGame;
+    const bool damaged = badGame || enemy > kLastCharacter;
+    if (badGame) tournament = kRecordOtherGame;
+    if (enemy > kLastCharacter) enemy = kLastCharacter;
     if (damaged) RGIBO_INFO[4 * s] = 0;
   }
   return 1;

@@ -11,7 +11,7 @@ inline constexpr int kGiboFileSize = 610;
 // ---- Move record ----
 extern signed char R_GX[kGiboMaxMoves];  // destination column * 10 + origin column
 extern signed char R_GY[kGiboMaxMoves];  // destination row * 10 + origin row
-extern signed char R_GS[kGiboMaxMoves];  // 12 plain, 13 en passant, 14 castling, 0..11 promotion, 15 skipped
+extern signed char R_GS[kGiboMaxMoves];  // kind of each entry (core/record_codes.h)
 extern int R_GN;                         // moves in the record 0..202
 extern int R_GCUR;                       // replay position, -1 = starting position
 
@@ -19,7 +19,7 @@ extern int R_GCUR;                       // replay position, -1 = starting posit
 extern unsigned char RGIBO_NAME[4 * kGiboSlots];  // month, day, hour, minute; month 0 = empty slot
 extern unsigned char RGIBO_INFO[4 * kGiboSlots];  // 0, player's colour, tournament number, opponent id
 extern int m_nGiboUstone;                         // local player's colour in the game being saved
-extern int m_nGiboTournament;                     // tournament number 1..20, 30 VS mode, 31 otherwise
+extern int m_nGiboTournament;                     // the record's game number (core/record_codes.h)
 extern int m_nGiboEchar;                          // opponent's character id
 extern int m_nGibo;                               // record viewer's play mode
 
@@ -27,9 +27,9 @@ extern int m_nGibo;                               // record viewer's play mode
 void initGiboGlobals();
 
 // Appends a played move to the record while it holds fewer than 202 moves.
-// Squares are (row, column) as seen by the bottom player; kind is 12 plain,
-// 13 en passant, 14 castling or the promoted piece's code. Returns false
-// when the move was not recorded (record full, or a square off the board).
+// Squares are (row, column) as seen by the bottom player; kind is one of
+// core/record_codes.h. Returns false when the move was not recorded (record
+// full, or a square off the board).
 bool addGiboMove(int fromRow, int fromCol, int toRow, int toCol, int kind);
 
 std::string RmsGibo(int slot);  // file name of a slot; above 4 gives the last one

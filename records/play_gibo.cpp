@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/record_codes.h"
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
@@ -78,8 +80,8 @@ float PlayGibo::cy() const { return origin.y + mWinSize.height / 2; }
 
 void PlayGibo::set_chessData(int first) {
   m_nFirst = first;
-  m_uStone = first == 1 ? 0 : 6;
-  m_eStone = 6 - m_uStone;
+  m_uStone = first == 1 ? kWhite : kBlack;
+  m_eStone = other_colour(m_uStone);
   m_curturn = first;
   m_curstone = 0;
 }
@@ -93,14 +95,14 @@ void PlayGibo::update_gibo() {
   for (int& c : m_aCatched) c = 0;
   for (int i = 0; i <= R_GCUR; ++i) {
     const int kind = R_GS[i];
-    if (kind == 15) continue;
+    if (kind == kRecordSkipped) continue;
     const int fy = R_GY[i] % 10, fx = R_GX[i] % 10, ty = R_GY[i] / 10, tx = R_GX[i] / 10;
-    if (!onBoard(fy, fx) || !onBoard(ty, tx) || kind < 0 || kind > 14) continue;
+    if (!onBoard(fy, fx) || !onBoard(ty, tx) || !playableRecordKind(kind)) continue;
     const int captured = mChess.get_type(ty, tx);
-    if (captured < 12) ++m_aCatched[captured];
-    if (kind == 13) {
+    if (is_piece(captured)) ++m_aCatched[captured];
+    if (kind == kRecordEnPassant) {
       const int pawn = mChess.get_type(fy, tx);
-      if (pawn < 12) ++m_aCatched[pawn];
+      if (is_piece(pawn)) ++m_aCatched[pawn];
     }
     mChess.put_stone(fy, fx, ty, tx, kind);
   }
@@ -114,7 +116,7 @@ bool PlayGibo::init() {
   ui::refreshScreen();
   m_bLeave = 0;
   // The recorded player had black: their box is the second player's.
-  const bool H = m_uStone != 0;
+  const bool playerBlack = bottomPlaysBlack();
 
   auto place = [this](Node* n, float dx, float dy, int z) {
     n->setPosition(cx() + dx, cy() + dy);
@@ -127,18 +129,18 @@ bool PlayGibo::init() {
   std::snprintf(buf, sizeof buf, "board/board%d.png", board + 1);
   place(Sprite::create(buf), 0, -12, 2);
 
-  Sprite* myBox = Sprite::create(H ? "game/1p_box2.png" : "game/1p_box1.png");
+  Sprite* myBox = Sprite::create(playerBlack ? "game/1p_box2.png" : "game/1p_box1.png");
   place(myBox, -162, 421, 3);
-  Sprite* enemyBox = Sprite::create(H ? "game/2p_box2.png" : "game/2p_box1.png");
+  Sprite* enemyBox = Sprite::create(playerBlack ? "game/2p_box2.png" : "game/2p_box1.png");
   place(enemyBox, 162, 421, 4);
   const int slot = m_nReplayCursor >= 0 && m_nReplayCursor < kGiboSlots ? m_nReplayCursor : 0;
   m_nEnemyChar = RGIBO_INFO[4 * slot + 3];
   if (Sprite* p = portrait(m_nMyChar)) ui::addAt(myBox, p, -112, 10);
   if (Sprite* p = portrait(m_nEnemyChar)) ui::addAt(enemyBox, p, 112, 10);
   for (int k = 0; k < 5; ++k) {
-    m_pMyCount[k] = countLabel(H ? Color4B::WHITE : Color4B::BLACK);
+    m_pMyCount[k] = countLabel(playerBlack ? Color4B::WHITE : Color4B::BLACK);
     ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
-    m_pEnemyCount[k] = countLabel(H ? Color4B::BLACK : Color4B::WHITE);
+    m_pEnemyCount[k] = countLabel(playerBlack ? Color4B::BLACK : Color4B::WHITE);
     ui::addAt(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
   }
 
@@ -148,7 +150,7 @@ bool PlayGibo::init() {
   m_pLastMark->setVisible(false);
   place(m_pLastMark, 0, 0, 10);
 
-  for (int code = 0; code < 12; ++code) {
+  for (int code = 0; code < kPieceCodes; ++code) {
     m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, buf, sizeof buf));
     if (m_pPieceTex[code]) m_pPieceTex[code]->retain();
   }
@@ -203,7 +205,7 @@ void PlayGibo::setStone() {
       s->setOpacity(255);
       s->setColor(Color3B::WHITE);
       const int type = mChess.get_type(r, c);
-      if (type < 0 || type > 11) continue;
+      if (!is_piece(type)) continue;
       const PieceSize ps = pieceSize(set, type);
       if (m_pPieceTex[type]) s->setTexture(m_pPieceTex[type]);
       s->setTextureRect(Rect(0, 0, ps.w, ps.h));
@@ -213,7 +215,7 @@ void PlayGibo::setStone() {
   }
   if (m_pLastMark) {
     const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
-    if (lx != -1 && ly != -1 && onBoard(ly, lx) && mChess.get_type(ly, lx) < 12) {
+    if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(mChess.get_type(ly, lx))) {
       m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
       m_pLastMark->setVisible(true);
     } else {
@@ -230,13 +232,13 @@ void PlayGibo::setTurnMark() {
 }
 
 void PlayGibo::setConfirm() {
-  const bool H = m_uStone != 0;
+  const bool playerBlack = bottomPlaysBlack();
   char buf[16];
   for (int k = 0; k < 5; ++k) {
     if (!m_pMyCount[k] || !m_pEnemyCount[k]) continue;
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 1 : 7) + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kWhite : kBlack) + kQueen + k]);
     m_pMyCount[k]->setString(buf);
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(H ? 7 : 1) + k]);
+    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kBlack : kWhite) + kQueen + k]);
     m_pEnemyCount[k]->setString(buf);
   }
 }

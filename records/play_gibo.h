@@ -1,6 +1,7 @@
 #pragma once
 // The record viewer: a saved game replayed move by move on the match board,
 // by hand or one move a second.
+#include "engine/codes.h"
 #include "platform/platform.h"
 
 class PlayGibo : public vp::Layer {
@@ -29,10 +30,10 @@ public:
   void timer(float dt);
   void onKeyReleased(vp::KeyCode key, vp::Event* event);
 
-  vp::Sprite* m_pSquare[8][8] = {};     // [row][column]
-  vp::Texture2D* m_pPieceTex[12] = {};  // equipped set by piece code, held by the scene
-  vp::Sprite* m_pTurnMark = nullptr;    // over the portrait of the side to move
-  vp::Sprite* m_pLastMark = nullptr;    // on the last move's destination
+  vp::Sprite* m_pSquare[8][8] = {};              // [row][column]
+  vp::Texture2D* m_pPieceTex[kPieceCodes] = {};  // equipped set by piece code, held by the scene
+  vp::Sprite* m_pTurnMark = nullptr;             // over the portrait of the side to move
+  vp::Sprite* m_pLastMark = nullptr;             // on the last move's destination
   vp::MenuItemSprite* m_pButton[kButtons] = {};
   vp::Label* m_pMyCount[5] = {};  // pieces the recorded player took: queens .. pawns
   vp::Label* m_pEnemyCount[5] = {};

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "core/career.h"
 #include "core/globals.h"
+#include "core/match_mode.h"
+#include "core/record_codes.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
 #include "core/screen.h"
@@ -31,7 +34,7 @@ const char* const kNotText[3] = {
     " リングが不足しています。 ",
 };
 
-const char* const kTitleEn[20] = {
+const char* const kTitleEn[kTournamentCount] = {
     "Exchange Club",
     "C. Center chess",
     "Morvath Novice",
@@ -53,7 +56,7 @@ const char* const kTitleEn[20] = {
     "Morvath Chess Olympics",
     "Vellumor Finals",
 };
-const char* const kTitleKr[20] = {
+const char* const kTitleKr[kTournamentCount] = {
     " 클럽 교류 친선 대회 ",
     " 문화센터 체스 대회 ",
     " Parnuvo 초급 토너먼트 ",
@@ -97,9 +100,9 @@ void setNoteName(Label* label, const std::string& text) {
 
 std::string Replay::strTournamentTitle(int language, int number) {
   const bool kr = language == 1;
-  if (number >= 1 && number <= 20) return kr ? kTitleKr[number - 1] : kTitleEn[number - 1];
+  if (number >= 1 && number <= kTournamentCount) return kr ? kTitleKr[number - 1] : kTitleEn[number - 1];
   if (number == 0) return kr ? " 없음 " : "None";
-  if (number == 30) return kr ? " 2인모드 " : "VS Mode";
+  if (number == kRecordVsGame) return kr ? " 2인모드 " : "VS Mode";
   return kr ? " 연습모드 " : "Practice Mode";
 }
 
@@ -302,7 +305,7 @@ void Replay::notPopupXCallback(Ref*) {
 void Replay::backCallback(Ref*) {
   if (m_bPopup || m_bLeave) return;
   playEffect("snd/select.ogg");
-  leave(m_nReplayOldScene == 6 && m_nSelectedMenu == 1 ? SceneId::Tournament : SceneId::Title);
+  leave(m_nReplayOldScene == 6 && matchMode() == kModeTournament ? SceneId::Tournament : SceneId::Title);
 }
 
 void Replay::onKeyReleased(KeyCode key, Event*) {
