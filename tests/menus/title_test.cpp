@@ -1,7 +1,10 @@
 // The title: the grid and where it leads, the popups, the daily reward, the
 // host's messages and the Back key.
 #include <functional>
+#include <thread>
 
+#include "bridge/game_thread.h"
+#include "bridge/host_callbacks.h"
 #include "core/launch.h"
 #include "menus/title.h"
 #include "menus_fixture.h"
@@ -339,6 +342,31 @@ TEST_F(TitleTest, AMatchStartsOnlyForWhiteOrBlack) {
   EXPECT_EQ(showing(), "ChessGame");
   EXPECT_EQ(ex_nMyPiece, 6);
   EXPECT_EQ(hostCallCount("doBroadCastStart"), 1);
+}
+
+// The host's thread sends sign-in changes without waiting for the title:
+// they reach it on the game's thread, one per tick, in the order sent, and
+// the button ends as the last one says (ThreadSanitizer watches the rest).
+TEST_F(TitleTest, MessagesFromAHostThreadReachTheTitleInOrder) {
+  markGameThread();
+  Director::getInstance()->setFrameStartHook(runHandedOverWork);
+  resetHostMessages();
+  open(SceneId::Title);
+  Title* t = title();
+  std::thread host([] {
+    for (int i = 0; i < 9; ++i) hostMessage('g', static_cast<signed char>(i % 2));
+  });
+  host.join();
+  auto waiting = [] { return m_bGoogleMsgAck.load(); };
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_TRUE(driver_->waitUntil(waiting, 0.5)) << i;
+    EXPECT_EQ(ex_cGooMsg[1], i % 2) << i;
+    ASSERT_TRUE(driver_->waitUntil([&] { return !waiting(); }, 0.5)) << i;  // taken by the title's tick
+  }
+  EXPECT_FALSE(driver_->waitUntil(waiting, 0.5));
+  EXPECT_EQ(ex_nGooPlay, 0);
+  EXPECT_TRUE(t->m_pSignIn->isVisible());
+  Director::getInstance()->setFrameStartHook(nullptr);
 }
 
 TEST_F(TitleTest, WaitSignInAndBackMessages) {
