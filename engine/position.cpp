@@ -290,17 +290,22 @@ bool check_reachable(MChess& e, int side, std::string* error) {
   return true;
 }
 
-int legal_move_count(MChess& e, int color) {
+int legal_moves(MChess& e, int color, MMove* out) {
   MMove list[256];
   const int n = e.find_allmove(list, 0, color);
   e.s_passrcast(0);
   int legal = 0;
   for (int i = 0; i < n; ++i) {
     e.do_move(MChess::m_pan, list[i], true);
-    if (!e.is_check(other_colour(color))) ++legal;
+    if (!e.is_check(other_colour(color))) out[legal++] = list[i];
     e.undo_move(MChess::m_pan, list[i], 0);
   }
   return legal;
+}
+
+int legal_move_count(MChess& e, int color) {
+  MMove list[256];
+  return legal_moves(e, color, list);
 }
 
 bool load_fen_computer_to_move(MChess& e, const std::string& fen, std::string* error) {

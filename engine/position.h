@@ -24,6 +24,8 @@ bool check_reachable(MChess& e, int side, std::string* error);
 
 // Moves of color that do not leave its own king in check.
 int legal_move_count(MChess& e, int color);
+// The same moves, in generation order; out holds 256.
+int legal_moves(MChess& e, int color, MMove* out);
 
 // The working board as FEN, with the given side to move.
 std::string to_fen(const MChess& e, int sideToMove);

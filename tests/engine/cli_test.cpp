@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -276,4 +277,78 @@ TEST(EngineCli, AnalyseRefusesASideWithoutALegalMove) {
   const CliRun r = run({"analyse", "--fen", "4k3/8/8/8/8/8/4q3/4K3 w - - 0 1", "--difficulty", "2", "--seed", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(lines(r.out).back(), "chosen e1e2");
+}
+
+namespace {
+void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Fool's mate in the slot layout, black at the bottom: 1. f3 e5 2. g4 Qh4#.
+std::vector<unsigned char> fools_mate_for_black() {
+  std::vector<unsigned char> b(610, 0);
+  const int x[4] = {22, 33, 11, 4}, y[4] = {21, 46, 31, 37};  // to * 10 + from, the board turned
+  for (int i = 0; i < 4; ++i) {
+    b[i] = static_cast<unsigned char>(x[i]);
+    b[202 + i] = static_cast<unsigned char>(y[i]);
+    b[404 + i] = 12;
+  }
+  b[606] = 4;
+  return b;
+}
+}  // namespace
+
+// The command finds the slot's description and the nickname beside the slot
+// file, as they lie in the player's data folder.
+TEST(EngineCli, PgnOfASlotInTheDataFolder) {
+  const std::string dir = ::testing::TempDir() + "vellumor_pgn_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  write_file(dir + "/gthr.dat", fools_mate_for_black());
+  std::vector<unsigned char> info(48, 0);
+  const unsigned char name[4] = {3, 14, 20, 5}, desc[4] = {0, 6, 4, 9};
+  std::copy(name, name + 4, info.begin() + 8);
+  std::copy(desc, desc + 4, info.begin() + 24 + 8);
+  write_file(dir + "/giboinfo.dat", info);
+  std::vector<unsigned char> nick(30, 0);
+  std::string n = "Dana";
+  std::copy(n.begin(), n.end(), nick.begin());
+  write_file(dir + "/nickname.dat", nick);
+
+  const std::string expected =
+      "[Event \"Vellumor tournament 4\"]\n[Site \"?\"]\n[Date \"????.03.14\"]\n[Round \"?\"]\n"
+      "[White \"Sheldor\"]\n[Black \"Dana\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n";
+  CliRun r = run({"pgn", dir + "/gthr.dat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, expected);
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  // Under another name the slot is given; the nickname can be too.
+  std::filesystem::copy_file(dir + "/gthr.dat", dir + "/game.dat");
+  r = run({"pgn", dir + "/game.dat", "--slot", "3", "--nickname", "Lee"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("[Black \"Lee\"]"), std::string::npos) << r.out;
+
+  // A description of another slot names other sides: the moves decide.
+  r = run({"pgn", dir + "/game.dat", "--slot", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("slot 1 empty; the sides are told by the moves"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("[White \"?\"]\n[Black \"Dana\"]"), std::string::npos) << r.out;
+
+  // Short, long, damaged, missing or not a file: refused, nothing printed.
+  std::vector<unsigned char> bytes = fools_mate_for_black();
+  write_file(dir + "/short.dat", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 300));
+  bytes.push_back(0);
+  write_file(dir + "/long.dat", bytes);
+  bytes = fools_mate_for_black();
+  bytes[404 + 1] = 14;  // a pawn's step recorded as castling
+  write_file(dir + "/gone.dat", bytes);
+  for (const std::string f : {"short.dat", "long.dat", "gone.dat", "missing.dat", ""}) {
+    r = run({"pgn", dir + "/" + f});
+    EXPECT_EQ(r.status, 1) << f;
+    EXPECT_TRUE(r.out.empty()) << f << ": " << r.out;
+    EXPECT_NE(r.err.find("vellumor-engine: " + dir + "/" + f + ": "), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(run({"pgn"}).status, 2);
+  EXPECT_EQ(run({"pgn", dir + "/gthr.dat", "--slot", "7"}).status, 2);
+  std::filesystem::remove_all(dir);
 }

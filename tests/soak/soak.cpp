@@ -1,5 +1,5 @@
 // soak [--games N] [--seed S] [--max-plies P] [--search-delay MS] [--data-dir DIR] [--screenshots DIR]
-//      [--verbose]
+//      [--records DIR] [--verbose]
 //
 // Whole games through the real scenes, many of them in one process: the
 // title, profile creation, practice setup, the lobby and bracket, the match
@@ -15,6 +15,9 @@
 // and the resident memory after the first hundred games and at the end, and
 // fails when the memory grew, a screen stopped answering, a game never ended
 // or came back changed, or an image or sound was missing.
+// With --records every finished game is also left in DIR/game-N as the record
+// list would save it into the first slot: the slot file, the descriptions and
+// the nickname, for the tools that read them.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -58,7 +61,8 @@ struct Options {
   unsigned seed = 1;
   int maxPlies = 160;  // a game still going after this many entries is given up
   std::string dataDir;
-  std::string shots;  // a screenshot of each of the first games' results goes here
+  std::string shots;    // a screenshot of each of the first games' results goes here
+  std::string records;  // every finished game's record goes here
   bool verbose = false;
   int searchDelayMs = 0;  // real time added to every search, as on a slower machine
 };
@@ -194,6 +198,8 @@ private:
       digest_ *= 0x100000001B3ull;  // FNV-1a
     }
   }
+
+  void keepRecord();
 
   bool playOneGame(Mode goal);
   // What must hold between games: balances and the record in range, the
@@ -540,6 +546,7 @@ void Soak::onMatch() {
     if (!opt_.shots.empty() && played < 12)
       driver_->screenshot(opt_.shots + "/result-" + std::to_string(played + 1) + ".png");
     if (m_nSelectedMenu == kTournament && m_nWin == 1) ++tournamentWins_;
+    if (!opt_.records.empty()) keepRecord();
     if (ending_ < 0) ending_ = mChess.m_bCheckMate ? kMate : mChess.m_bStaleMate ? kStalemate : kDraw;
     if (save && chance(0.15)) {
       ++saves_;
@@ -613,6 +620,42 @@ void Soak::onMatch() {
     // Nothing legal and no end reported yet: the next frames say why.
     settle(0.2);
   }
+}
+
+// Slot 0 as saving the game there would write it, the slot's description made
+// by the game's own code and then put back as it was.
+void Soak::keepRecord() {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(opt_.records) / ("game-" + std::to_string(games_[1] + games_[2] + games_[3] + 1));
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) fail("cannot make " + dir.string());
+  unsigned char name[4], info[4];
+  std::memcpy(name, RGIBO_NAME, 4);
+  std::memcpy(info, RGIBO_INFO, 4);
+  const int ustone = m_nGiboUstone, tournament = m_nGiboTournament, echar = m_nGiboEchar;
+  m_nGiboUstone = m_uStone;
+  m_nGiboTournament = m_nSelectedMenu == kTournament ? m_nTrophyCursor + 1 : m_nSelectedMenu == kVs ? 30 : 31;
+  m_nGiboEchar = m_nEnemyChar;
+  set_giboinfo(0);
+  unsigned char desc[48];
+  std::memcpy(desc, RGIBO_NAME, 24);
+  std::memcpy(desc + 24, RGIBO_INFO, 24);
+  std::memcpy(RGIBO_NAME, name, 4);
+  std::memcpy(RGIBO_INFO, info, 4);
+  m_nGiboUstone = ustone, m_nGiboTournament = tournament, m_nGiboEchar = echar;
+
+  unsigned char slot[kGiboFileSize];
+  std::memcpy(slot, R_GX, kGiboMaxMoves);
+  std::memcpy(slot + kGiboMaxMoves, R_GY, kGiboMaxMoves);
+  std::memcpy(slot + 2 * kGiboMaxMoves, R_GS, kGiboMaxMoves);
+  for (int i = 0; i < 4; ++i) slot[3 * kGiboMaxMoves + i] = static_cast<unsigned char>(R_GN >> (8 * i));
+  std::ofstream(dir / "gone.dat", std::ios::binary).write(reinterpret_cast<const char*>(slot), sizeof slot);
+  std::ofstream(dir / "giboinfo.dat", std::ios::binary).write(reinterpret_cast<const char*>(desc), sizeof desc);
+  fs::copy_file(fs::path(app_->dataDir()) / "nickname.dat", dir / "nickname.dat", fs::copy_options::overwrite_existing,
+      ec);
+  if (!fs::exists(dir / "gone.dat") || fs::file_size(dir / "gone.dat", ec) != kGiboFileSize)
+    fail("could not keep the record in " + dir.string());
 }
 
 // The game's random numbers come from a clock in whole seconds; here that
@@ -791,7 +834,7 @@ int Soak::run() {
 int usage() {
   std::fprintf(stderr,
       "usage: soak [--games N] [--seed S] [--max-plies P] [--search-delay MS] [--data-dir DIR] [--screenshots DIR] "
-      "[--verbose]\n");
+      "[--records DIR] [--verbose]\n");
   return 2;
 }
 
@@ -808,6 +851,7 @@ int main(int argc, char** argv) {
     else if (a == "--search-delay" && hasValue) o.searchDelayMs = std::atoi(argv[++i]);
     else if (a == "--data-dir" && hasValue) o.dataDir = argv[++i];
     else if (a == "--screenshots" && hasValue) o.shots = argv[++i];
+    else if (a == "--records" && hasValue) o.records = argv[++i];
     else if (a == "--verbose") o.verbose = true;
     else return usage();
   }

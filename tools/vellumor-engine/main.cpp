@@ -3,6 +3,11 @@
 //   analyse --fen "FEN" --difficulty D [--captures TOP,BOTTOM] [--seed S]
 //   bench [--difficulty D]
 //   play [--difficulty D] [--seed S]
+//   pgn FILE [--slot N] [--info FILE] [--nickname NAME]
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +21,7 @@
 #include "engine/bench_positions.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
+#include "tools/vellumor-engine/pgn.h"
 
 namespace {
 
@@ -28,7 +34,8 @@ int usage(const char* why) {
       "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
       "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
       "       vellumor-engine bench [--difficulty D]\n"
-      "       vellumor-engine play [--difficulty D] [--seed S]\n");
+      "       vellumor-engine play [--difficulty D] [--seed S]\n"
+      "       vellumor-engine pgn FILE [--slot N] [--info FILE] [--nickname NAME]\n");
   return 2;
 }
 
@@ -45,6 +52,9 @@ bool parse_int(const std::string& s, long lo, long hi, long* out) {
 struct Options {
   std::vector<std::string> positional;
   std::string fen, bottom = "white", captures;
+  std::string info, nickname;
+  bool hasNickname = false;
+  long slot = 0;  // 1..6; 0 from the file's name
   long difficulty = -1;
   bool hasSeed = false;
   long seed = 0;
@@ -72,6 +82,13 @@ int parse_options(int argc, char** argv, int first, Options* o) {
     } else if (a == "--seed") {
       if (!value(&v) || !parse_int(v, 0, 0x7fffffffL, &o->seed)) return usage("--seed must be a non-negative number");
       o->hasSeed = true;
+    } else if (a == "--slot") {
+      if (!value(&v) || !parse_int(v, 1, kRecordSlots, &o->slot)) return usage("--slot must be 1..6");
+    } else if (a == "--info") {
+      if (!value(&o->info)) return usage("--info needs a file");
+    } else if (a == "--nickname") {
+      if (!value(&o->nickname)) return usage("--nickname needs a name");
+      o->hasNickname = true;
     } else if (a.rfind("--", 0) == 0) {
       return usage(("unknown option " + a).c_str());
     } else {
@@ -239,6 +256,96 @@ int cmd_play(const Options& o) {
   return 0;
 }
 
+// Reads a small player file whole: at most `limit` bytes are taken, so a
+// longer file shows as one byte over. Only regular files: a device or a pipe
+// named by mistake must not hang or flood the command.
+bool read_small_file(const std::string& path, std::size_t limit, std::vector<unsigned char>* out, std::string* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *error = path + ": not a regular file";
+    return false;
+  }
+  out->assign(limit + 1, 0);
+  std::size_t got = 0;
+  while (got < out->size()) {
+    const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = path + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  out->resize(got);
+  return true;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+int cmd_pgn(const Options& o) {
+  if (o.positional.size() != 1) return usage("pgn needs one record file");
+  const std::string& path = o.positional[0];
+  const auto slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  std::vector<unsigned char> bytes;
+  std::string error;
+  std::vector<RecordEntry> entries;
+  if (!read_small_file(path, kRecordFileBytes, &bytes, &error) ||
+      !parse_record(bytes.data(), bytes.size(), &entries, &error)) {
+    std::fprintf(stderr, "vellumor-engine: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+
+  // The slot's description names the sides; without one the moves still
+  // tell who had white.
+  static const char* const kSlotFiles[kRecordSlots] = {"gone.dat", "gtwo.dat", "gthr.dat", "gfor.dat", "gfiv.dat",
+      "gsix.dat"};
+  int slot = static_cast<int>(o.slot) - 1;
+  for (int s = 0; slot < 0 && s < kRecordSlots; ++s)
+    if (base == kSlotFiles[s]) slot = s;
+  RecordInfo info;
+  const std::string infoPath = !o.info.empty() ? o.info : dir + "giboinfo.dat";
+  if (slot >= 0 && (!o.info.empty() || file_exists(infoPath))) {
+    std::vector<unsigned char> desc;
+    std::string why;
+    if (!read_small_file(infoPath, kRecordInfoFileBytes, &desc, &why) ||
+        !parse_record_info(desc.data(), desc.size(), slot, &info, &why)) {
+      std::fprintf(stderr, "vellumor-engine: %s; the sides are told by the moves\n", why.c_str());
+      info = RecordInfo{};
+    }
+  }
+  std::string nickname = o.nickname;
+  if (!o.hasNickname && file_exists(dir + "nickname.dat")) {
+    std::vector<unsigned char> nick;
+    std::string why;
+    if (read_small_file(dir + "nickname.dat", 30, &nick, &why))
+      nickname = nickname_from_bytes(nick.data(), nick.size());
+    else std::fprintf(stderr, "vellumor-engine: %s\n", why.c_str());
+  }
+
+  PgnGame game;
+  if (!record_to_pgn(entries, info, nickname, &game, &error)) {
+    std::fprintf(stderr, "vellumor-engine: %s: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  std::fputs(game.text.c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,5 +357,6 @@ int main(int argc, char** argv) {
   if (cmd == "analyse") return cmd_analyse(o);
   if (cmd == "bench") return cmd_bench(o);
   if (cmd == "play") return cmd_play(o);
+  if (cmd == "pgn") return cmd_pgn(o);
   return usage(("unknown command " + cmd).c_str());
 }

@@ -1,0 +1,50 @@
+#pragma once
+// Saved games as PGN, for other chess programs: a record slot file's moves in
+// standard algebraic notation, with the players' names and the result.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+inline constexpr std::size_t kRecordFileBytes = 610;
+inline constexpr int kRecordMaxMoves = 202;
+inline constexpr std::size_t kRecordInfoFileBytes = 48;
+inline constexpr int kRecordSlots = 6;
+
+// One entry of a record: squares as the bottom player saw them (row 0 at the
+// top), kind 12 plain, 13 en passant, 14 castling, 15 skipped, 0..11 the
+// piece a pawn became.
+struct RecordEntry {
+  int fromRow, fromCol, toRow, toCol, kind;
+};
+
+// The entries of a slot file. Refuses a file that is not exactly a slot
+// file's size, or whose count, squares or kinds are out of range.
+bool parse_record(const unsigned char* data, std::size_t size, std::vector<RecordEntry>* entries, std::string* error);
+
+// What the description file says of one slot.
+struct RecordInfo {
+  int playerColour = -1;  // 0 white, 6 black; -1 not known
+  int tournament = 0;     // 1..20 a tournament, 30 VS mode, 31 practice; 0 not known
+  int opponent = 0;       // roster id 1..16; 0 not known
+  int month = 0, day = 0;
+};
+
+// Slot 0..5 of the description file's bytes. False, with the reason, when
+// the file is not whole, the slot is empty or its bytes are out of range.
+bool parse_record_info(const unsigned char* data, std::size_t size, int slot, RecordInfo* info, std::string* why);
+
+// The nickname file's bytes as text: up to the first zero byte, valid UTF-8.
+std::string nickname_from_bytes(const unsigned char* data, std::size_t size);
+
+struct PgnGame {
+  std::string text;                   // tags, moves and result
+  std::vector<std::string> mainLine;  // the moves standard chess can replay, in SAN
+  bool cutAtCastling = false;         // the game went on past a castling standard chess forbids
+};
+
+// Replays the entries on the engine's boards under the game's rules (a
+// player colour of -1 is taken from the first move) and writes the game.
+// Fails when the entries are no game: a move out of turn, one the rules do
+// not allow, or one recorded as another kind than it is.
+bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& info, const std::string& nickname,
+    PgnGame* game, std::string* error);
