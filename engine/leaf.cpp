@@ -10,11 +10,7 @@ int leaf_upper_bound(const MChess& e, int side) {
   // Best cases: a pawn taking a queen towards the centre (215), and the same
   // onto the last row (825). Every other move scores less.
   const int row = side == e.m_nBottomColor ? 1 : 6;
-  const MStone* b = &MChess::m_pan[0][0];
-  const int pawn = side + kPawn;
-  for (std::uint64_t m = g_occ[side] & (std::uint64_t{0xFF} << (row * 8)); m; m &= m - 1)
-    if (b[lowest(m)].m_nType == pawn) return 825;
-  return 215;
+  return ((g_pawns[side] >> (row * 8)) & 0xFF) ? 825 : 215;
 }
 
 bool has_any_move(const MChess& e, int side) {
@@ -66,6 +62,7 @@ constexpr std::uint64_t kNotEdge = ~(std::uint64_t{0xFF} | 0x0101010101010101ULL
 constexpr std::uint64_t rows_after(int y) { return y >= 7 ? 0 : ~std::uint64_t{0} << ((y + 1) * 8); }
 constexpr std::uint64_t rows_before(int y) { return y <= 0 ? 0 : ~std::uint64_t{0} >> ((8 - y) * 8); }
 inline std::uint64_t knight_forward(bool top, int fy) { return (top ? rows_after(fy) : rows_before(fy)) & kNotEdge; }
+constexpr std::uint64_t kLastRows = 0xFF000000000000FFULL;
 }  // namespace
 
 int quiet_best(const MChess& e, int side, int need, bool* decided) {
@@ -176,9 +173,51 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
   // sets give at once: every piece's quiet moves and the captures of
   // knights, kings and pawns. The sliders' captures need their rays.
   const std::uint64_t quietTo = quietFirst ? empty : 0;
+  // The pawns all at once: their moves score alike but for the column.
+  if (const std::uint64_t pawns = g_pawns[side]) {
+    const int* gain = kGains.g[side + kPawn];
+    const int step = bottom ? -8 : 8;
+    auto ahead = [bottom](std::uint64_t m, int shift) { return bottom ? m >> shift : m << shift; };
+    auto score = [&](int to, int from, int kind) {
+      return gain[kind] + pawn_terms(top, row_of(from), col_of(from), row_of(to), col_of(to));
+    };
+    const std::uint64_t single = ahead(pawns, 8) & empty;
+    if (const std::uint64_t promote = single & kLastRows)
+      LEAF_TAKE(score(lowest(promote), lowest(promote) - step, kQuiet));
+    if (const std::uint64_t push = single & ~kLastRows & quietTo) {
+      LEAF_TAKE(score(lowest(push), lowest(push) - step, kQuiet));
+      // Two squares from the first row, best on files d and e, then c and f.
+      const std::uint64_t two = ahead(push & (bottom ? 0x0000FF0000000000ULL : 0x0000000000FF0000ULL), 8) & empty;
+      static constexpr std::uint64_t kFiles[3] = {0x1818181818181818ULL, 0x2424242424242424ULL, ~0ULL};
+      for (const std::uint64_t files : kFiles) {
+        if (two & files) {
+          LEAF_TAKE(score(lowest(two & files), lowest(two & files) - 2 * step, kQuiet));
+          break;
+        }
+      }
+    }
+    // Captures towards +x, then -x: the column guards keep a pawn on its side.
+    for (int dx = 1; dx >= -1; dx -= 2) {
+      const std::uint64_t from = pawns & (dx > 0 ? ~0x8080808080808080ULL : ~0x0101010101010101ULL);
+      for (std::uint64_t caps = ahead(from, bottom ? 8 - dx : 8 + dx) & enemy; caps; caps &= caps - 1) {
+        const int to = lowest(caps);
+        const int k = b[to].m_nType;
+        if (k == oppKing) LEAF_KING();
+        LEAF_TAKE(score(to, to - step - dx, k));
+      }
+    }
+    const int px = e.m_nPassX, py = e.m_nPassY;
+    if (px != -1 && py >= 0 && py < 8) {
+      const int to = py * 8 + px, y = py - (bottom ? -1 : 1);
+      for (int x = px - 1; x <= px + 1; x += 2) {
+        if (x < 0 || x > 7 || y < 0 || y > 7 || !(pawns & bit(y * 8 + x))) continue;
+        if (!(enemy & bit(to)) && (enemy & bit(y * 8 + px))) LEAF_TAKE(score(to, y * 8 + x, kEnPassant));
+      }
+    }
+  }
   int sliders[64];
   int nSliders = 0;
-  for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+  for (std::uint64_t pieces = own & ~g_pawns[side]; pieces; pieces &= pieces - 1) {
     const int sq = lowest(pieces);
     const int t = b[sq].m_nType;
     if (!is_piece(t)) continue;
@@ -223,30 +262,6 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
           LEAF_TAKE(gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n));
         }
         break;
-      case kPawn: {
-        const int dy = bottom ? -1 : 1;
-        const int f = fy + dy;
-        if (f < 0 || f > 7) break;
-        const int fwd = f * 8 + fx;
-        if ((f == 0 || f == 7 ? empty : quietTo) & bit(fwd)) {
-          LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f, fx));
-          if (fy == (bottom ? 6 : 1) && (quietTo & bit(fwd + dy * 8)))
-            LEAF_TAKE(gain[kQuiet] + pawn_terms(top, fy, fx, f + dy, fx));
-        }
-        for (int dx = 1; dx >= -1; dx -= 2) {
-          const int tx = fx + dx;
-          if (tx < 0 || tx > 7) continue;
-          const int to = f * 8 + tx;
-          if (enemy & bit(to)) {
-            const int k = b[to].m_nType;
-            if (k == oppKing) LEAF_KING();
-            LEAF_TAKE(gain[k] + pawn_terms(top, fy, fx, f, tx));
-          } else if ((enemy & bit(fy * 8 + tx)) && e.m_nPassX != -1 && tx == e.m_nPassX && f == e.m_nPassY) {
-            LEAF_TAKE(gain[kEnPassant] + pawn_terms(top, fy, fx, f, tx));
-          }
-        }
-        break;
-      }
     }
   }
   for (int i = 0; i < nSliders; ++i) {

@@ -286,7 +286,7 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     const UnmakeGuard guard(e, MChess::m_pan);
     make_move(MChess::m_pan, mv);
     bookkeep(e, MChess::m_pan, mv);
-    occ_toggle_move(mv, Side);
+    occ_toggle_move(mv, Side, t);
     const int terms =
         move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
     int f;
@@ -296,7 +296,7 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     e.m_nPassX = passX;
     e.m_nPassY = passY;
     std::memcpy(e.m_bCastle, castle, sizeof castle);
-    occ_toggle_move(mv, Side);
+    occ_toggle_move(mv, Side, t);
     ENGINE_CHECK(guard.unchanged());
     ENGINE_CHECK(occ_matches_board());
     if constexpr (black) {
