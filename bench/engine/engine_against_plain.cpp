@@ -2,7 +2,8 @@
 // of the tests (the same rules written the obvious way), per difficulty. The
 // two search the same nodes, so the ratio of their times is the ratio of
 // their cost per node. A node count that differs is a fault: it exits 1.
-//   vellumor_engine_against_plain [--repeat N] [--difficulty D]
+//   vellumor_engine_against_plain [--repeat N] [--difficulty D] [--each]
+// --each also prints every search: position, nodes, both times.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,7 +57,7 @@ double plain_search(PlainEngine& plain, const BenchPosition& p, int d, int repea
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: vellumor_engine_against_plain [--repeat N] [--difficulty D]\n");
+  std::fprintf(stderr, "usage: vellumor_engine_against_plain [--repeat N] [--difficulty D] [--each]\n");
   return 2;
 }
 
@@ -64,8 +65,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   int repeat = 5, lo = 0, hi = 4;
+  bool each = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--each") {
+      each = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const int v = std::atoi(argv[++i]);
     if (a == "--repeat" && v >= 1 && v <= 100) {
@@ -103,6 +109,9 @@ int main(int argc, char** argv) {
             d, static_cast<unsigned long long>(en), static_cast<unsigned long long>(pn));
         status = 1;
       }
+      if (each)
+        std::printf("  %d %-24s %9llu nodes %8.2f ms %8.2f ms %6.2fx\n", d, kBenchPositions[i].name,
+            static_cast<unsigned long long>(en), te * 1000, tp * 1000, te > 0 ? tp / te : 0.0);
       total += en;
       engineSum += te;
       plainSum += tp;
