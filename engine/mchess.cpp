@@ -445,3 +445,13 @@ void MChess::set_result() {
   }
   if (score[0] <= 2 && score[1] <= 2) m_bDraw = 1;
 }
+
+int computer_promotion(int difficulty) {
+  int choice;
+  switch (difficulty) {
+    case 0: choice = rnd_rand(0, 3); break;
+    case 2: choice = rnd_rand(0, 2); break;
+    default: choice = rnd_two(); break;
+  }
+  return kQueen + (choice < 0 || choice > 3 ? 0 : choice);
+}

@@ -121,4 +121,9 @@ public:
   void set_result();
 };
 
+// The piece the computer turns a pawn into once its move reaches the last
+// row, kQueen..kKnight: a draw among the first four, three or two of queen,
+// rook, bishop, knight by difficulty.
+int computer_promotion(int difficulty);
+
 extern MChess mChess;

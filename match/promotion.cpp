@@ -2,7 +2,6 @@
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
-#include "core/random.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/board_geometry.h"
@@ -61,14 +60,7 @@ void ChessGame::setPromotion() {
   if (isOnline() && !m_bMyMove) menu->setEnabled(false);
 
   if (!isOnline() && !m_bPtop && m_curturn == 2) {
-    int choice;
-    switch (m_nDiff) {
-      case 0: choice = rnd_rand(0, 3); break;
-      case 2: choice = rnd_rand(0, 2); break;
-      default: choice = rnd_two(); break;
-    }
-    if (choice < 0 || choice > 3) choice = 0;
-    promotionCallback(items[choice]);
+    promotionCallback(items[computer_promotion(m_nDiff) - kQueen]);
   }
 }
 

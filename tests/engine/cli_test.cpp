@@ -23,11 +23,16 @@ std::string quote(const std::string& s) {
   return q + "'";
 }
 
-CliRun run(const std::vector<std::string>& args) {
+CliRun run(const std::vector<std::string>& args, const std::string& input = "") {
   std::string cmd = quote(std::string(VELLUMOR_BINARY_DIR) + "/vellumor-engine");
   for (const auto& a : args) {
     cmd += ' ';
     cmd += quote(a);
+  }
+  const std::string inFile = ::testing::TempDir() + "vellumor_engine_cli_in_" + std::to_string(getpid()) + ".txt";
+  if (!input.empty()) {
+    std::ofstream(inFile) << input;
+    cmd += " <" + quote(inFile);
   }
   // One file per process: ctest runs the cases of this suite side by side.
   const std::string errFile = ::testing::TempDir() + "vellumor_engine_cli_err_" + std::to_string(getpid()) + ".txt";
@@ -46,6 +51,7 @@ CliRun run(const std::vector<std::string>& args) {
   ss << e.rdbuf();
   r.err = ss.str();
   std::remove(errFile.c_str());
+  if (!input.empty()) std::remove(inFile.c_str());
   return r;
 }
 
@@ -351,4 +357,44 @@ TEST(EngineCli, PgnOfASlotInTheDataFolder) {
   EXPECT_EQ(run({"pgn"}).status, 2);
   EXPECT_EQ(run({"pgn", dir + "/gthr.dat", "--slot", "7"}).status, 2);
   std::filesystem::remove_all(dir);
+}
+
+// The UCI engine plays what the game's computer plays: its bestmove is the
+// move analyse chooses for the same position, difficulty and seed, whether
+// the position comes as a FEN or as the moves that lead to it.
+TEST(EngineCli, UciPlaysAsAnalyseChooses) {
+  struct Case {
+    const char* fen;
+    const char* moves;  // from the start, reaching fen; nullptr when none do
+  } cases[] = {
+      {kStart, ""},
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", "e2e4 e7e5 g1f3"},
+      {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", "e2e4 d7d5 e4e5 f7f5"},
+      {"r3k2r/pppq1ppp/2npbn2/2b1p3/2B1P3/2NPBN2/PPPQ1PPP/R3K2R w KQkq - 4 8", nullptr},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", nullptr},
+      {"3r3k/4P3/8/8/8/8/8/K7 w - - 0 1", nullptr},    // the computer promotes
+      {"8/8/4k3/8/2p5/8/1P3K2/8 w - - 0 1", nullptr},  // few pieces: deeper search
+      {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", nullptr},
+  };
+  int promotions = 0;
+  for (const Case& c : cases) {
+    for (int d = 0; d <= 4; ++d) {
+      for (const char* seed : {"3", "40"}) {
+        const CliRun a = run({"analyse", "--fen", c.fen, "--difficulty", std::to_string(d), "--seed", seed});
+        ASSERT_EQ(a.status, 0) << c.fen << ": " << a.err;
+        const std::string chosen = lines(a.out).back().substr(7);
+        promotions += chosen.size() == 5;
+        std::string setup = "uci\nsetoption name Difficulty value " + std::to_string(d) +
+                            "\nsetoption name Seed value " + seed + "\nisready\n";
+        std::vector<std::string> positions = {std::string("position fen ") + c.fen};
+        if (c.moves) positions.push_back(std::string("position startpos moves ") + c.moves);
+        for (const std::string& p : positions) {
+          const CliRun u = run({"uci"}, setup + p + "\ngo wtime 60000 btime 60000\nquit\n");
+          ASSERT_EQ(u.status, 0) << u.err;
+          EXPECT_EQ(lines(u.out).back(), "bestmove " + chosen) << p << " difficulty " << d << " seed " << seed;
+        }
+      }
+    }
+  }
+  EXPECT_GT(promotions, 0);
 }

@@ -4,6 +4,7 @@
 //   bench [--difficulty D]
 //   play [--difficulty D] [--seed S]
 //   pgn FILE [--slot N] [--info FILE] [--nickname NAME]
+//   uci
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "engine/bench_positions.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
+#include "tools/vellumor-engine/computer_move.h"
 #include "tools/vellumor-engine/pgn.h"
+#include "tools/vellumor-engine/uci.h"
 
 namespace {
 
@@ -35,7 +39,8 @@ int usage(const char* why) {
       "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
       "       vellumor-engine bench [--difficulty D]\n"
       "       vellumor-engine play [--difficulty D] [--seed S]\n"
-      "       vellumor-engine pgn FILE [--slot N] [--info FILE] [--nickname NAME]\n");
+      "       vellumor-engine pgn FILE [--slot N] [--info FILE] [--nickname NAME]\n"
+      "       vellumor-engine uci\n");
   return 2;
 }
 
@@ -123,33 +128,33 @@ int cmd_analyse(const Options& o) {
   if (!o.positional.empty()) return usage("analyse takes no positional arguments");
   if (o.fen.empty()) return usage("analyse needs --fen");
   if (o.difficulty < 0) return usage("analyse needs --difficulty 0..4");
-  std::string error;
-  if (!load_fen_computer_to_move(mChess, o.fen, &error) || !check_reachable(mChess, mChess.m_nTopColor, &error)) {
-    std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
-    return 2;
-  }
+  int captures[2] = {0, 0};
   if (!o.captures.empty()) {
     const auto comma = o.captures.find(',');
     long top = 0, bottom = 0;
     if (comma == std::string::npos || !parse_int(o.captures.substr(0, comma), 0, 16, &top) ||
         !parse_int(o.captures.substr(comma + 1), 0, 16, &bottom))
       return usage("--captures must be TOP,BOTTOM with counts 0..16");
-    mChess.m_nTopCatch = static_cast<int>(top);
-    mChess.m_nBottomCatch = static_cast<int>(bottom);
+    captures[0] = static_cast<int>(top);
+    captures[1] = static_cast<int>(bottom);
   }
-  use_seed(o);
-  if (legal_move_count(mChess, mChess.m_nTopColor) == 0) {
-    std::fprintf(stderr, "vellumor-engine: the side to move has no legal move: %s\n",
-        mChess.is_check(mChess.m_nBottomColor) ? "checkmate" : "stalemate");
+  ComputerMove m;
+  std::string error;
+  if (!computer_move(o.fen, static_cast<int>(o.difficulty), o.hasSeed ? o.seed : -1,
+          o.captures.empty() ? nullptr : captures, &m, &error)) {
+    std::fprintf(stderr, "vellumor-engine: %s\n", error.c_str());
     return 2;
   }
-  MChess::s_nodeCount = 0;
-  mChess.play_ai(static_cast<int>(o.difficulty));
-  std::printf("leafply %d\n", mChess.m_nLeafPly);
-  for (int i = 0; i < MChess::s_rootCount; ++i)
-    std::printf("root %s %d\n", move_text(mChess, mChess.m_rootMoves[i].move).c_str(), mChess.m_rootMoves[i].score);
-  std::printf("nodes %llu\n", static_cast<unsigned long long>(MChess::s_nodeCount));
-  std::printf("chosen %s\n", move_text(mChess, mChess.m_curMove).c_str());
+  std::printf("leafply %d\n", m.leafPly);
+  for (const auto& [move, score] : m.roots) std::printf("root %s %d\n", move.c_str(), score);
+  std::printf("nodes %llu\n", m.nodes);
+  std::printf("chosen %s\n", m.move.c_str());
+  return 0;
+}
+
+int cmd_uci(const Options& o) {
+  if (!o.positional.empty()) return usage("uci takes no arguments");
+  run_uci(std::cin, std::cout);
   return 0;
 }
 
@@ -358,5 +363,6 @@ int main(int argc, char** argv) {
   if (cmd == "bench") return cmd_bench(o);
   if (cmd == "play") return cmd_play(o);
   if (cmd == "pgn") return cmd_pgn(o);
+  if (cmd == "uci") return cmd_uci(o);
   return usage(("unknown command " + cmd).c_str());
 }
