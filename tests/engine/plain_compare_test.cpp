@@ -261,6 +261,40 @@ TEST_F(PlainCompare, SearchValuesAndNodeCountsInEveryWindow) {
   EXPECT_GT(compared, 1000);
 }
 
+TEST_F(PlainCompare, CrowdedBoardsSearchAsThePlainTwin) {
+  // Hand-made boards with a dozen queens: a side's moves may not all fit a
+  // list of 256, so the search builds such lists in one go, in generation
+  // order.
+  static const char* const kCrowded[] = {
+      "kn6/pp6/8/8/QQQQQQQQ/4QQQQ/8/7K w - - 0 1",
+      "7k/8/qqqq4/qqqqqqqq/8/8/PP6/KN6 b - - 0 1",
+      "kn6/pp6/8/8/QQQQQQQQ/QQQQQQQ1/8/7K w - - 0 1",
+  };
+  int compared = 0;
+  for (const char* fen : kCrowded) {
+    for (int bottom : {0, 6}) {
+      int side = 0;
+      ASSERT_TRUE(load_fen(mChess, fen, bottom, &side, nullptr)) << fen;
+      for (int depth : {1, 2}) {
+        for (const auto& w : {std::pair{-99999, 99999}, std::pair{-50, 50}}) {
+          mChess.m_nLeafPly = 7 - depth;
+          PlainEngine p;
+          p.copy_from(mChess);
+          const std::string before = state_of(mChess);
+          MChess::s_nodeCount = 0;
+          const int got = side == 6 ? mChess.get_max(6, w.first, w.second, 0) : mChess.get_min(6, w.first, w.second, 0);
+          const int want = side == 6 ? p.get_max(6, w.first, w.second, 0) : p.get_min(6, w.first, w.second, 0);
+          ASSERT_EQ(got, want) << fen << " bottom " << bottom << " depth " << depth;
+          ASSERT_EQ(MChess::s_nodeCount, p.nodes) << fen << " bottom " << bottom << " depth " << depth;
+          ASSERT_EQ(state_of(mChess), before);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 3 * 2 * 2 * 2);
+}
+
 TEST_F(PlainCompare, WholeComputerMoves) {
   std::mt19937 rng(4242);
   int compared = 0;
