@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_delegate.h"
+#include "app/options.h"
 #include "app/registry.h"
 #include "bridge/host_log.h"
 #include "platform/driver.h"
@@ -15,10 +16,8 @@
 
 namespace {
 int usage(const char* why) {
-  if (why) std::fprintf(stderr, "vellumor: %s\n", why);
-  std::fprintf(stderr,
-      "usage: vellumor [--data-dir DIR] [--res-dir DIR] [--headless] [--realtime] [--script FILE] [--host-log "
-      "FILE]\n");
+  std::fprintf(stderr, "vellumor: %s\n", why);
+  printUsage(stderr);
   return 2;
 }
 }  // namespace
@@ -47,7 +46,10 @@ int runDriverMain(const std::vector<std::string>& args) {
     } else if (a == "--realtime") {
       realtime = true;
     } else if (a == "--help" || a == "-h") {
-      usage(nullptr);
+      printUsage(stdout);
+      return 0;
+    } else if (a == "--version") {
+      printVersion(stdout);
       return 0;
     } else {
       return usage(("unknown option " + a).c_str());

@@ -8,6 +8,7 @@
 
 #include "app/app_delegate.h"
 #include "app/host_launch.h"
+#include "app/options.h"
 #include "bridge/host_log.h"
 #include "bridge/jni_host.h"
 #include "platform/platform.h"
@@ -25,13 +26,21 @@ int runGameFromHost(const std::vector<std::string>& args) {
   std::string dataDir, resDir, hostLog;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      printUsage(stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      printVersion(stdout);
+      return 0;
+    }
     std::string* into = a == "--data-dir"   ? &dataDir
                         : a == "--res-dir"  ? &resDir
                         : a == "--host-log" ? &hostLog
                                             : nullptr;
     if (!into || i + 1 >= args.size() || args[i + 1].empty()) {
-      std::fprintf(stderr, "vellumor: %s\nusage: vellumor [--data-dir DIR] [--res-dir DIR] [--host-log FILE]\n",
-          into ? (a + " needs a value").c_str() : ("unknown option " + a).c_str());
+      std::fprintf(stderr, "vellumor: %s\n", into ? (a + " needs a value").c_str() : ("unknown option " + a).c_str());
+      printUsage(stderr);
       return 2;
     }
     *into = args[++i];

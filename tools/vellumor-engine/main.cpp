@@ -32,9 +32,9 @@ namespace {
 std::time_t g_seed = 0;
 std::time_t fixed_seconds() { return g_seed; }
 
-int usage(const char* why) {
+int usage(const char* why, std::FILE* out = stderr) {
   if (why) std::fprintf(stderr, "vellumor-engine: %s\n", why);
-  std::fprintf(stderr,
+  std::fprintf(out,
       "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
       "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
       "       vellumor-engine bench [--difficulty D]\n"
@@ -356,6 +356,8 @@ int cmd_pgn(const Options& o) {
 int main(int argc, char** argv) {
   if (argc < 2) return usage(nullptr);
   const std::string cmd = argv[1];
+  if (cmd == "--help" || cmd == "-h") return usage(nullptr, stdout), 0;
+  if (cmd == "--version") return std::printf("vellumor-engine %s\n", VELLUMOR_VERSION), 0;
   Options o;
   if (const int rc = parse_options(argc, argv, 2, &o)) return rc;
   if (cmd == "perft") return cmd_perft(o);

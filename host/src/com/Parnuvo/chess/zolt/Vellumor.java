@@ -86,11 +86,14 @@ public final class Vellumor {
         // be destroyed under the running loop. Stop the loop first.
         final CountDownLatch ended = new CountDownLatch(1);
         Runtime.getRuntime().addShutdownHook(new Thread(() -> {
-            requestQuit();
-            try {
-                if (ended.await(5, TimeUnit.SECONDS)) System.err.println("[host] the game has ended");
-            } catch (InterruptedException e) {
-                Thread.currentThread().interrupt();
+            // A game that has returned (a quit, or --help) needs no stopping.
+            if (ended.getCount() > 0) {
+                requestQuit();
+                try {
+                    if (ended.await(5, TimeUnit.SECONDS)) System.err.println("[host] the game has ended");
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                }
             }
             stopPrivateBroker();
         }, "vellumor-shutdown"));
