@@ -17,6 +17,7 @@ if [[ ${1:-} != --game ]]; then
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openssl
     pgn-extract stockfish
+    lintian desktop-file-utils
   )
 fi
 missing=()

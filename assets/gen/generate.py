@@ -129,6 +129,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", required=True)
     ap.add_argument("--sheet")
+    ap.add_argument("--font-list", help="write 'name system-file' for each copied font (the install links them)")
     ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     ap.add_argument("--only", help="generate only names containing this text (no manifest)")
     a = ap.parse_args()
@@ -154,6 +155,7 @@ def main():
     if a.only:
         print("generated %d files" % len(names))
         return
+    sources = []
     for name, choices in table.FONTS.items():
         src = next((p for p in choices if os.path.exists(p)), None)
         if src is None:
@@ -164,6 +166,10 @@ def main():
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         shutil.copyfile(src, dst)
         names.append(name)
+        sources.append("%s %s\n" % (name, src))
+    if a.font_list:
+        with open(a.font_list, "w") as f:
+            f.writelines(sources)
     names.sort()
     if len(set(names)) != len(names):
         raise RuntimeError("a name is generated twice")
