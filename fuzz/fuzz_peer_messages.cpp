@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "board/board_geometry.h"
 #include "bridge/host_callbacks.h"
 #include "core/globals.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "fuzz_scenes.h"
-#include "match/board_geometry.h"
 
 namespace {
 

@@ -1,23 +1,17 @@
 // The engine's display board mirrored into the 64 square sprites, the
 // capture counts, and a position rebuilt from the move record.
-#include <cstdio>
 
+#include "board/board_frame.h"
+#include "board/board_geometry.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "records/gibo.h"
 
 using namespace vp;
-
-namespace {
-
-bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
-
-}  // namespace
 
 void ChessGame::setStone() {
   const int set = m_nEquipChessman;
@@ -76,16 +70,7 @@ void ChessGame::setStone() {
   }
 }
 
-void ChessGame::setConfirm() {
-  const bool playerBlack = humanSecond();
-  char buf[16];
-  for (int k = 0; k < 5; ++k) {
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kWhite : kBlack) + kQueen + k]);
-    m_pMyCount[k]->setString(buf);
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kBlack : kWhite) + kQueen + k]);
-    m_pEnemyCount[k]->setString(buf);
-  }
-}
+void ChessGame::setConfirm() { showCaptures(m_pMyCount, m_pEnemyCount, humanSecond()); }
 
 void ChessGame::update_chess(int n) {
   if (n < 0) n = 0;

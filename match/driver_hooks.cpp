@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "board/board_geometry.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/tags.h"
 #include "platform/driver.h"

@@ -1,11 +1,11 @@
 // Taps on the board, the player's move, and what follows every move.
+#include "board/board_geometry.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/sound.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/match_rules.h"
 #include "match/move_record.h"

@@ -1,10 +1,10 @@
 // The promotion popup: the player taps a piece, the computer picks at once.
+#include "board/board_geometry.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/move_record.h"
 #include "match/tags.h"

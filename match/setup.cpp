@@ -1,7 +1,8 @@
 // Building and tearing down the match scene, and setting up a new game.
-#include <cstdio>
 #include <system_error>
 
+#include "board/board_frame.h"
+#include "board/board_geometry.h"
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
@@ -10,7 +11,6 @@
 #include "core/sound.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/localised.h"
 #include "match/match_rules.h"
@@ -25,22 +25,6 @@ unsigned char m_bSelected = 0;
 int m_selectedX = -1, m_selectedY = -1;
 int m_msize = 0;
 int m_moveX[27], m_moveY[27], m_alertX[27], m_alertY[27];
-
-namespace {
-
-std::string photo(int id) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "photo/p%d.png", id);
-  return buf;
-}
-
-Label* countLabel(const Color4B& colour) {
-  Label* l = Label::createWithSystemFont("0", "Arial", 18);
-  l->setTextColor(colour);
-  return l;
-}
-
-}  // namespace
 
 float ChessGame::cx() const { return origin.x + mWinSize.width / 2; }
 float ChessGame::cy() const { return origin.y + mWinSize.height / 2; }
@@ -299,44 +283,30 @@ void ChessGame::startNewGame() {
 
 void ChessGame::buildLayout() {
   const bool online = isOnline();
-  const bool playerBlack = humanSecond();
+  FrameSides sides;
+  sides.online = online;
+  sides.playerBlack = humanSecond();
+  // Online, a missing portrait is a stranger's: the two stand in.
+  sides.myChar = online && m_nMyChar == 0 ? 1 : m_nMyChar;
+  sides.enemyChar = online && m_nEnemyChar == 0 ? 2 : m_nEnemyChar;
+  sides.board = m_nEquipBoard;
+  const BoardFrame frame = addBoardFrame(this, Vec2(cx(), cy()), sides);
+  m_pBoard = frame.board;
+  m_pMyPhoto = frame.myPhoto;
+  m_pEnemyPhoto = frame.enemyPhoto;
+  for (int k = 0; k < 5; ++k) {
+    m_pMyCount[k] = frame.myCount[k];
+    m_pEnemyCount[k] = frame.enemyCount[k];
+  }
+  m_pTurnMark = frame.turnMark;
+  m_pLastMark = frame.lastMark;
+  if (online) doAdView(false);
+  setConfirm();
+
   auto place = [this](Node* n, float dx, float dy, int z) {
     n->setPosition(cx() + dx, cy() + dy);
     addChild(n, z);
   };
-  char buf[32];
-  place(Sprite::create("game/bg_top.png"), 0, 398, 0);
-  place(Sprite::create("game/bg_bot.png"), 0, -360, 1);
-  std::snprintf(buf, sizeof buf, "board/board%d.png", m_nEquipBoard + 1);
-  m_pBoard = Sprite::create(buf);
-  place(m_pBoard, 0, -12, 2);
-
-  Sprite* myBox = Sprite::create(online ? "game/1p_box1.png" : (playerBlack ? "game/1p_box2.png" : "game/1p_box1.png"));
-  place(myBox, -162, 421, 3);
-  Sprite* enemyBox = Sprite::create(
-      online ? "game/2p_box1.png" : (playerBlack ? "game/2p_box2.png" : "game/2p_box1.png"));
-  place(enemyBox, 162, 421, 4);
-  if (online) {
-    m_pMyPhoto = Sprite::create(photo(m_nMyChar != 0 ? m_nMyChar : 1));
-    place(m_pMyPhoto, -274, 431, 5);
-    m_pEnemyPhoto = Sprite::create(photo(m_nEnemyChar != 0 ? m_nEnemyChar : 2));
-    place(m_pEnemyPhoto, 274, 431, 6);
-  } else {
-    ui::addAt(myBox, Sprite::create(photo(m_nMyChar)), -112, 10);
-    ui::addAt(enemyBox, Sprite::create(photo(m_nEnemyChar)), 112, 10);
-  }
-  // Each box counts pieces of the colour its labels show.
-  const Color4B mine = online ? Color4B::BLACK : (playerBlack ? Color4B::WHITE : Color4B::BLACK);
-  const Color4B theirs = online ? Color4B::WHITE : (playerBlack ? Color4B::BLACK : Color4B::WHITE);
-  for (int k = 0; k < 5; ++k) {
-    m_pMyCount[k] = countLabel(mine);
-    ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
-    m_pEnemyCount[k] = countLabel(theirs);
-    ui::addAt(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
-  }
-  if (online) doAdView(false);
-  setConfirm();
-
   Sprite* secFrame = Sprite::create("game/time1.png");
   place(secFrame, -115, 400, 7);
   m_pSecondLabel = Label::createWithTTF("00", "fonts/arial.ttf", 24);
@@ -349,11 +319,6 @@ void ChessGame::buildLayout() {
     m_pGameTimeLabel->setTextColor(Color4B::WHITE);
     ui::addAt(mainFrame, m_pGameTimeLabel, 0, 0);
   }
-  m_pTurnMark = Sprite::create("game/turn.png");
-  place(m_pTurnMark, playerBlack ? 274 : -274, 432, 9);
-  m_pLastMark = Sprite::create("game/last.png");
-  m_pLastMark->setVisible(false);
-  place(m_pLastMark, 0, 0, 10);
 }
 
 void ChessGame::writeClockLabels() {

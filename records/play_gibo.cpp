@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "board/board_frame.h"
+#include "board/board_geometry.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
@@ -9,7 +11,6 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "records/gibo.h"
 #include "records/viewer_request.h"
 #include "ui/scaffold.h"
@@ -39,21 +40,6 @@ const char* const kUnreadable[3] = {
     "기보를 읽을 수 없습니다.",
     "この棋譜は読み込めませんでした。",
 };
-
-bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
-
-Sprite* portrait(int id) {
-  if (id < 0 || id > 16) return nullptr;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "photo/p%d.png", id);
-  return Sprite::create(buf);
-}
-
-Label* countLabel(const Color4B& colour) {
-  Label* l = Label::createWithSystemFont("0", "Arial", 18);
-  l->setTextColor(colour);
-  return l;
-}
 
 }  // namespace
 
@@ -115,41 +101,27 @@ bool PlayGibo::init() {
   if (!Layer::init()) return false;
   ui::refreshScreen();
   m_bLeave = 0;
+  const int slot = m_nReplayCursor >= 0 && m_nReplayCursor < kGiboSlots ? m_nReplayCursor : 0;
+  m_nEnemyChar = RGIBO_INFO[4 * slot + 3];
+  FrameSides sides;
   // The recorded player had black: their box is the second player's.
-  const bool playerBlack = bottomPlaysBlack();
+  sides.playerBlack = bottomPlaysBlack();
+  sides.myChar = m_nMyChar;
+  sides.enemyChar = m_nEnemyChar;
+  sides.board = m_nEquipBoard;
+  const BoardFrame frame = addBoardFrame(this, Vec2(cx(), cy()), sides);
+  for (int k = 0; k < 5; ++k) {
+    m_pMyCount[k] = frame.myCount[k];
+    m_pEnemyCount[k] = frame.enemyCount[k];
+  }
+  m_pTurnMark = frame.turnMark;
+  m_pLastMark = frame.lastMark;
 
   auto place = [this](Node* n, float dx, float dy, int z) {
     n->setPosition(cx() + dx, cy() + dy);
     addChild(n, z);
   };
   char buf[40];
-  place(Sprite::create("game/bg_top.png"), 0, 398, 0);
-  place(Sprite::create("game/bg_bot.png"), 0, -360, 1);
-  const int board = m_nEquipBoard >= 0 && m_nEquipBoard < 6 ? m_nEquipBoard : 0;
-  std::snprintf(buf, sizeof buf, "board/board%d.png", board + 1);
-  place(Sprite::create(buf), 0, -12, 2);
-
-  Sprite* myBox = Sprite::create(playerBlack ? "game/1p_box2.png" : "game/1p_box1.png");
-  place(myBox, -162, 421, 3);
-  Sprite* enemyBox = Sprite::create(playerBlack ? "game/2p_box2.png" : "game/2p_box1.png");
-  place(enemyBox, 162, 421, 4);
-  const int slot = m_nReplayCursor >= 0 && m_nReplayCursor < kGiboSlots ? m_nReplayCursor : 0;
-  m_nEnemyChar = RGIBO_INFO[4 * slot + 3];
-  if (Sprite* p = portrait(m_nMyChar)) ui::addAt(myBox, p, -112, 10);
-  if (Sprite* p = portrait(m_nEnemyChar)) ui::addAt(enemyBox, p, 112, 10);
-  for (int k = 0; k < 5; ++k) {
-    m_pMyCount[k] = countLabel(playerBlack ? Color4B::WHITE : Color4B::BLACK);
-    ui::addAt(myBox, m_pMyCount[k], -33 + 44 * k, 20);
-    m_pEnemyCount[k] = countLabel(playerBlack ? Color4B::BLACK : Color4B::WHITE);
-    ui::addAt(enemyBox, m_pEnemyCount[k], -115 + 44 * k, 20);
-  }
-
-  m_pTurnMark = Sprite::create("game/turn.png");
-  place(m_pTurnMark, -274, 432, 9);
-  m_pLastMark = Sprite::create("game/last.png");
-  m_pLastMark->setVisible(false);
-  place(m_pLastMark, 0, 0, 10);
-
   for (int code = 0; code < kPieceCodes; ++code) {
     m_pPieceTex[code] = TextureCache::getInstance()->addImage(pieceImage(m_nEquipChessman, code, buf, sizeof buf));
     if (m_pPieceTex[code]) m_pPieceTex[code]->retain();
@@ -231,17 +203,7 @@ void PlayGibo::setTurnMark() {
   if (m_pTurnMark) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
 }
 
-void PlayGibo::setConfirm() {
-  const bool playerBlack = bottomPlaysBlack();
-  char buf[16];
-  for (int k = 0; k < 5; ++k) {
-    if (!m_pMyCount[k] || !m_pEnemyCount[k]) continue;
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kWhite : kBlack) + kQueen + k]);
-    m_pMyCount[k]->setString(buf);
-    std::snprintf(buf, sizeof buf, "%d", m_aCatched[(playerBlack ? kBlack : kWhite) + kQueen + k]);
-    m_pEnemyCount[k]->setString(buf);
-  }
-}
+void PlayGibo::setConfirm() { showCaptures(m_pMyCount, m_pEnemyCount, bottomPlaysBlack()); }
 
 void PlayGibo::playButtonCallback(Ref* item) {
   if (m_bLeave) return;

@@ -14,12 +14,12 @@
 #include <unistd.h>
 
 #include "app/globals_table.h"
+#include "board/board_geometry.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/random.h"
 #include "core/scenes.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
 #include "platform/driver.h"

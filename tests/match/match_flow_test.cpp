@@ -702,4 +702,21 @@ TEST_F(MatchTest, OnlineBuildsWithoutWorkerAndWaitsForTheStart) {
   EXPECT_FALSE(ChessGame::computerThinking());
 }
 
+TEST_F(MatchTest, IdsAndBoardOutOfRangeShowTheFirstPortraitAndBoard) {
+  const struct { int mode, board, me, them; } cases[] = {{3, 6, 17, -1}, {2, -2, 40, 99}, {0, 9, -5, 17}};
+  for (const auto& c : cases) {
+    m_nSelectedMenu = c.mode;
+    m_nEquipBoard = c.board;
+    m_nMyChar = c.me;
+    m_nEnemyChar = c.them;
+    ChessGame* g = start();
+    const std::string d = driver_->dump();
+    int portraits = 0;
+    for (std::size_t at = d.find("photo/p0.png"); at != std::string::npos; at = d.find("photo/p0.png", at + 1))
+      ++portraits;
+    EXPECT_EQ(portraits, 2) << "mode " << c.mode;
+    EXPECT_EQ(g->m_pBoard->getFile(), "board/board1.png") << "mode " << c.mode;
+  }
+}
+
 }  // namespace

@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include "app/app_delegate.h"
+#include "board/board_geometry.h"
 #include "career_player.h"
 #include "core/launch.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
 #include "match/tags.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "match/board_geometry.h"
+#include "board/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
 #include "menus/title.h"

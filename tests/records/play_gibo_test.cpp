@@ -1,7 +1,7 @@
 // The viewer: stepping through a record by hand and automatically, with
 // the special moves replayed as they were played.
 #include "records/play_gibo.h"
-#include "match/board_geometry.h"
+#include "board/board_geometry.h"
 #include "records/viewer_request.h"
 #include "records_fixture.h"
 
@@ -209,6 +209,18 @@ TEST_F(PlayGiboTest, BackAndTheListButtonStopTheMusicAndReturnToTheList) {
     EXPECT_EQ(std::string(vp::Director::getInstance()->getRunningScene()->getChildren().front()->className()), "Replay")
         << how;
   }
+}
+
+TEST_F(PlayGiboTest, IdsOutOfRangeShowTheFirstPortrait) {
+  m_nMyChar = 17;
+  m_nReplayCursor = 0;
+  RGIBO_INFO[3] = 99;
+  ASSERT_NE(openViewer(kSpecialGame), nullptr);
+  const std::string d = driver_->dump();
+  int portraits = 0;
+  for (std::size_t at = d.find("photo/p0.png"); at != std::string::npos; at = d.find("photo/p0.png", at + 1))
+    ++portraits;
+  EXPECT_EQ(portraits, 2);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@
 
 #include "app/app_delegate.h"
 #include "app/registry.h"
+#include "board/board_geometry.h"
 #include "core/clock.h"
 #include "core/globals.h"
 #include "engine/mchess.h"
-#include "match/board_geometry.h"
 #include "match/chess_game.h"
 #include "match/tags.h"
 #include "platform/driver.h"

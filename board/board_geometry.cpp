@@ -1,4 +1,4 @@
-#include "match/board_geometry.h"
+#include "board/board_geometry.h"
 
 #include "engine/codes.h"
 

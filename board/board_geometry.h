@@ -3,6 +3,9 @@
 // offsets from the centre of the visible area, and the size of each piece
 // image of every chess set.
 
+// Row and column 0..7, as a record or a peer may give them otherwise.
+constexpr bool onBoard(int row, int col) { return row >= 0 && row < 8 && col >= 0 && col < 8; }
+
 struct PieceSize {
   int w;
   int h;
