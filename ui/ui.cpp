@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/roster.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ std::string localised(const std::string& path) {
 
 std::string photo(int id) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "photo/p%d.png", (id >= 0 && id <= 16) ? id : 0);
+  std::snprintf(buf, sizeof buf, "photo/p%d.png", validCharacterId(id) ? id : 0);
   return buf;
 }
 
