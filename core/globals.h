@@ -57,12 +57,12 @@
   V(unsigned char, m_bGoogleView2, 0)       /* sign-in hint shown before VS mode */ \
   V(unsigned char, m_bGoogleView3, 0)       /* sign-in hint shown before practice */ \
   \
-  /* ---- Navigation between scenes (scene codes: 0 title, 1 lobby, 6 match) ---- */ \
+  /* ---- Navigation between scenes (return codes: ReturnScene in core/scenes.h) ---- */ \
   V(int, m_nSelectedMenu, 0)                /* last title entry; its first four are the modes (core/match_mode.h) */ \
   V(int, m_nShopOldScene, 0)                /* where the shops return */ \
   V(int, m_nSettingOldState, 0)             /* where the settings return */ \
   V(int, m_nHelpOldState, 0)                /* where the help pages return */ \
-  V(int, m_nReplayOldScene, 0)              /* 6: the record list was opened from a finished match */ \
+  V(int, m_nReplayOldScene, 0)              /* kReturnMatch: the record list was opened from a finished match */ \
   V(unsigned char, ex_bInitGame, 1)         /* 1: the next match starts a new game, 0: rebuild from the record */ \
   V(unsigned char, m_bGameInMenu, 0)        /* the match opened help, settings or a shop from its menu */ \
   V(unsigned char, ex_bIsGameScene, 0)      /* a match scene was built since the last title */ \

@@ -23,6 +23,11 @@ enum class SceneId {
   Count
 };
 
+// Where help, the settings, the shops and the record list go back to
+// (m_nHelpOldState, m_nSettingOldState, m_nShopOldScene, m_nReplayOldScene):
+// the scene that opened them.
+enum ReturnScene { kReturnTitle = 0, kReturnLobby = 1, kReturnMatch = 6 };
+
 using SceneFactory = vp::Scene* (*)();
 
 void registerSceneFactory(SceneId id, SceneFactory factory);

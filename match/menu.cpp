@@ -7,6 +7,7 @@
 #include "core/match_mode.h"
 #include "core/record_codes.h"
 #include "core/savedata.h"
+#include "core/scenes.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
@@ -132,7 +133,7 @@ void ChessGame::leaveFromMenu(SceneId id, int* returnCode) {
   playEffect("snd/select.ogg");
   setRemoveMenu();
   const int oldCode = *returnCode;
-  *returnCode = 6;
+  *returnCode = kReturnMatch;
   m_bGameInMenu = 1;
   if (!leaveTo(id, false, true)) {
     // Nowhere to go: the game goes on as it was.

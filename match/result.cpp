@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
+#include "core/scenes.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
@@ -118,7 +119,7 @@ void ChessGame::resultSaveCallback(Ref*) {
   playEffect("snd/select.ogg");
   removeChildByTag(kTagResult);
   m_bPopup = 0;
-  m_nReplayOldScene = 6;
+  m_nReplayOldScene = kReturnMatch;
   m_nGiboUstone = m_uStone;
   switch (matchMode()) {
     case kModeTournament: m_nGiboTournament = m_nTrophyCursor + 1; break;

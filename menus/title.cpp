@@ -191,11 +191,11 @@ void Title::menuCallback(vp::Ref* sender) {
       enterMode(tag);
       break;
     case kEntryRecords:
-      m_nReplayOldScene = 0;
+      m_nReplayOldScene = kReturnTitle;
       leaveFor(SceneId::Replay);
       break;
     case kEntrySettings:
-      m_nSettingOldState = 0;
+      m_nSettingOldState = kReturnTitle;
       leaveFor(SceneId::Setting);
       break;
     case kEntryMore: doHome(); break;
@@ -204,7 +204,7 @@ void Title::menuCallback(vp::Ref* sender) {
       else setGooLoginPopup();
       break;
     case kEntryHelp:
-      m_nHelpOldState = 0;
+      m_nHelpOldState = kReturnTitle;
       leaveFor(SceneId::Help);
       break;
     default: break;

@@ -198,7 +198,7 @@ void WaitRoom::startCallback(vp::Ref*) {
 void WaitRoom::shopCallback(vp::Ref*) {
   if (m_pNextScene) return;
   playEffect("snd/select.ogg");
-  m_nShopOldScene = 1;
+  m_nShopOldScene = kReturnLobby;
   replaceSceneById(SceneId::ChessShop);
 }
 

@@ -266,7 +266,7 @@ void Help::nextViewCallback(Ref*) {
 
 void Help::helpBackCallback(Ref*) {
   playEffect("snd/select.ogg");
-  if (m_nHelpOldState == 6) {
+  if (m_nHelpOldState == kReturnMatch) {
     ex_bInitGame = 0;
     replaceSceneById(SceneId::ChessGame);
   } else {

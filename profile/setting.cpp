@@ -114,7 +114,7 @@ void Setting::valueChanged(Ref* sender, ControlEvent) {
 void Setting::backCallback(Ref*) {
   if (m_bLeave) return;
   playEffect("snd/select.ogg");
-  if (m_nSettingOldState == 6) {
+  if (m_nSettingOldState == kReturnMatch) {
     // The title's music, started here by the music slider, would otherwise
     // keep playing in the match, which only starts its own track in silence.
     stopBackgroundMusic();

@@ -137,7 +137,7 @@ bool Replay::init() {
   m_pBackMenu = ui::addBackdropAndBack(this, [this](Ref* s) { backCallback(s); });
   m_pRingLabel = ui::addRingBox(this, 1);
 
-  const bool saving = m_nReplayOldScene != 0;
+  const bool saving = m_nReplayOldScene != kReturnTitle;
   const int lang = countryIndex();
   for (int i = 0; i < kGiboSlots; ++i) {
     Sprite* note = Sprite::create("replay/note.png");
@@ -155,7 +155,7 @@ bool Replay::init() {
     ui::addAt(note, m_pNameLabel[i], -45, -10);
 
     MenuItemSprite* button = halvesButton(localised(saving ? "save.png" : "play.png"), 118, 89, false, [this](Ref* s) {
-      if (m_nReplayOldScene != 0) saveButtonCallback(s);
+      if (m_nReplayOldScene != kReturnTitle) saveButtonCallback(s);
       else playButtonCallback(s);
     });
     button->setTag(i);
@@ -305,7 +305,7 @@ void Replay::notPopupXCallback(Ref*) {
 void Replay::backCallback(Ref*) {
   if (m_bPopup || m_bLeave) return;
   playEffect("snd/select.ogg");
-  leave(m_nReplayOldScene == 6 && matchMode() == kModeTournament ? SceneId::Tournament : SceneId::Title);
+  leave(m_nReplayOldScene == kReturnMatch && matchMode() == kModeTournament ? SceneId::Tournament : SceneId::Title);
 }
 
 void Replay::onKeyReleased(KeyCode key, Event*) {

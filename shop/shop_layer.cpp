@@ -232,8 +232,8 @@ void ShopLayer::backCallback(Ref*) {
   if (m_bPopup) return;
   playEffect("snd/select.ogg");
   switch (m_nShopOldScene) {
-    case 1: replaceSceneById(SceneId::WaitRoom); break;
-    case 6:
+    case kReturnLobby: replaceSceneById(SceneId::WaitRoom); break;
+    case kReturnMatch:
       ex_bInitGame = 0;
       replaceSceneById(SceneId::ChessGame);
       break;
