@@ -319,7 +319,9 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
     std::snprintf(date, sizeof date, "????.%02d.%02d", info.month, info.day);
   std::string& t = game->text;
   auto tag = [&t](const char* name, const std::string& value) {
-    t += "[" + std::string(name) + " \"" + value + "\"]\n";
+    // Appended piece by piece: GCC 12 at -O2 misreads the chain of string
+    // temporaries as an overlapping copy (-Wrestrict).
+    t.append("[").append(name).append(" \"").append(value).append("\"]\n");
   };
   tag("Event", event);
   tag("Site", "?");
