@@ -140,7 +140,8 @@ TEST(Pgn, ResultFromTheFinalPosition) {
       {"e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
           "10. Qe6 {Stalemate.} 1/2-1/2"},
       {"g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "6. Ng1 Ng8 {Drawn by repetition.} 1/2-1/2"},
-      {"e2e4 e7e5", "a side gave up or ran out of time.} *"},
+      {"e2e4 e7e5",
+          "1. e4 e5 {The record ends here with no result on the board; it does not say how the game ended.} *"},
       {"", "*"},
   };
   for (const Case& c : cases) {

@@ -297,7 +297,7 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
   } else if (static_cast<int>(entries.size()) >= kRecordMaxMoves) {
     ending = "The record keeps the first " + std::to_string(kRecordMaxMoves) + " moves; the game went on.";
   } else if (ply > 0) {
-    ending = "The game ended here without a result on the board: a side gave up or ran out of time.";
+    ending = "The record ends here with no result on the board; it does not say how the game ended.";
   }
   if (!rest.empty()) moves.comment(rest);
   if (!ending.empty()) moves.comment(ending);
