@@ -1,6 +1,8 @@
 #pragma once
-// The main menu and hub of the game: the grid of modes, five popups, the
-// waiting state for an online match, and the host's online messages.
+// The main menu and hub of the game: the grid of modes (title.cpp), five
+// popups (title_popups.cpp), the waiting state for an online match
+// (title_online.cpp), the host's messages (title_messages.cpp) and the Back
+// key (title_keys.cpp).
 #include <vector>
 
 #include "core/match_mode.h"
@@ -67,6 +69,7 @@ public:
   vp::EventListenerKeyboard* m_pKeyListener = nullptr;
 
 private:
+  static int tagOf(vp::Ref* sender);
   // Opens the popup's dimmed layer and blocks the grid.
   vp::LayerColor* openPopup(int tag, uint8_t alpha, int z);
   void closePopup(int tag);
