@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/record_codes.h"
 #include "core/savedata.h"
 #include "core/value_range.h"
-#include "records/gibo.h"
 
 namespace {
 enum class Kind { None, Int, UByte, SByte, Float, Atomic, Text };

@@ -1,7 +1,7 @@
 #include "core/globals.h"
 
+#include "core/gibo.h"
 #include "core/screen.h"
-#include "records/gibo.h"
 
 #define VELLUMOR_DEFINE_SCALAR(type, name, start) type name = start;
 #define VELLUMOR_DEFINE_ARRAY(type, name, count, start) type name[count];

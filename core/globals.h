@@ -112,7 +112,7 @@
 // clang-format on
 // Game state outside the list, and why:
 // - origin, mWinSize, mRingNum (core/screen.h) and the move record with its
-//   slots (records/gibo.h): kept beside their code, reset by initGlobals too.
+//   slots (core/gibo.h): kept beside their code, reset by initGlobals too.
 // - mChess (engine/mchess.h): the engine's board, below this library; the
 //   match and the record viewer set it up (init_ready) before each game.
 // - The match scene's selection, highlights and clock text (m_nX ... m_msize,

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "core/clock.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/safe_file.h"
 #include "core/savedata.h"
-#include "records/gibo.h"
 
 namespace {
 void dailyCheck() {

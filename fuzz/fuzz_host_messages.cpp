@@ -23,6 +23,7 @@
 #include "app/registry.h"
 #include "bridge/host_callbacks.h"
 #include "core/clock.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/random.h"
@@ -34,7 +35,6 @@
 #include "match/chess_game.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "records/gibo.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "bridge/game_thread.h"
 #include "bridge/host_callbacks.h"
 #include "core/clock.h"
+#include "core/gibo.h"
 #include "core/random.h"
 #include "core/scenes.h"
 #include "engine/codes.h"
@@ -19,7 +20,6 @@
 #include "match/chess_game.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "records/gibo.h"
 #include "tests/evening.h"
 
 // One driver for the whole run, so that loaded textures stay cached.

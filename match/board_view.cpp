@@ -3,13 +3,13 @@
 
 #include "board/board_frame.h"
 #include "board/board_geometry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

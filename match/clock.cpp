@@ -1,6 +1,7 @@
 // The match's one tick: the computer's finished move, the clocks, and the
 // online service's messages.
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/sound.h"
@@ -9,7 +10,6 @@
 #include "match/match_rules.h"
 #include "match/move_record.h"
 #include "match/tags.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

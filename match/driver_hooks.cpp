@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/board_geometry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/random.h"
 #include "engine/codes.h"
@@ -21,7 +22,6 @@
 #include "match/chess_game.h"
 #include "match/tags.h"
 #include "platform/driver.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

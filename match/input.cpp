@@ -1,6 +1,7 @@
 // Taps on the board, the player's move, and what follows every move.
 #include "board/board_geometry.h"
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/sound.h"
@@ -10,7 +11,6 @@
 #include "match/match_rules.h"
 #include "match/move_record.h"
 #include "match/tags.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "records/gibo.h"
+#include "core/gibo.h"
 
 bool isRepetition(const signed char* gx, const signed char* gy, int n) {
   if (n <= 11) return false;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/gibo.h"
+#include "core/gibo.h"
 
 // What the computer's search changes: the board and what the engine keeps of
 // the game besides it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
@@ -13,7 +14,6 @@
 #include "match/chess_game.h"
 #include "match/localised.h"
 #include "match/tags.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

@@ -1,8 +1,8 @@
 #include "match/move_record.h"
 
+#include "core/gibo.h"
 #include "core/record_codes.h"
 #include "engine/mchess.h"
-#include "records/gibo.h"
 
 int recordKind(bool enPassant, bool castling) {
   return enPassant ? kRecordEnPassant : (castling ? kRecordCastling : kRecordPlain);

@@ -1,6 +1,7 @@
 // The promotion popup: the player taps a piece, the computer picks at once.
 #include "board/board_geometry.h"
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/sound.h"
@@ -8,7 +9,6 @@
 #include "match/chess_game.h"
 #include "match/move_record.h"
 #include "match/tags.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

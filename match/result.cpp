@@ -1,5 +1,6 @@
 // The end of a game: its statistics, the result popup and its buttons.
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
@@ -10,7 +11,6 @@
 #include "match/localised.h"
 #include "match/tags.h"
 #include "match/tournament.h"
-#include "records/gibo.h"
 
 using namespace vp;
 

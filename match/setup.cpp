@@ -4,6 +4,7 @@
 #include "board/board_frame.h"
 #include "board/board_geometry.h"
 #include "bridge/host.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/roster.h"
@@ -14,7 +15,6 @@
 #include "match/chess_game.h"
 #include "match/localised.h"
 #include "match/match_rules.h"
-#include "records/gibo.h"
 #include "ui/scaffold.h"
 #include "ui/ui.h"
 

@@ -4,6 +4,7 @@
 
 #include "board/board_frame.h"
 #include "board/board_geometry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
@@ -11,7 +12,6 @@
 #include "core/screen.h"
 #include "core/sound.h"
 #include "engine/mchess.h"
-#include "records/gibo.h"
 #include "records/viewer_request.h"
 #include "ui/scaffold.h"
 #include "ui/ui.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/career.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
 #include "core/record_codes.h"
@@ -10,7 +11,6 @@
 #include "core/scenes.h"
 #include "core/screen.h"
 #include "core/sound.h"
-#include "records/gibo.h"
 #include "records/viewer_request.h"
 #include "ui/scaffold.h"
 #include "ui/ui.h"

@@ -15,12 +15,12 @@
 
 #include "app/app_delegate.h"
 #include "bridge/host_callbacks.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/safe_file.h"
 #include "core/scenes.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "records/gibo.h"
 #include "shop/shop_layer.h"
 #include "ui/notice.h"
 

@@ -11,12 +11,12 @@
 
 #include "app/globals_table.h"
 #include "app/registry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/savedata.h"
 #include "engine/mchess.h"
 #include "platform/driver.h"
-#include "records/gibo.h"
 
 namespace fs = std::filesystem;
 

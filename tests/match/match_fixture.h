@@ -15,6 +15,7 @@
 
 #include "app/globals_table.h"
 #include "board/board_geometry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/paths.h"
 #include "core/random.h"
@@ -24,7 +25,6 @@
 #include "match/driver_hooks.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "records/gibo.h"
 #include "tests/scene_fixture.h"
 
 struct Square {

@@ -8,13 +8,13 @@
 #include "app/app_delegate.h"
 #include "board/board_geometry.h"
 #include "career_player.h"
+#include "core/gibo.h"
 #include "core/launch.h"
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
 #include "match/tags.h"
 #include "menus/tournament.h"
 #include "menus_fixture.h"
-#include "records/gibo.h"
 #include "tests/evening.h"
 
 using namespace vp;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/registry.h"
+#include "core/gibo.h"
 #include "core/globals.h"
 #include "core/launch.h"
 #include "core/paths.h"
@@ -22,7 +23,6 @@
 #include "engine/mchess.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
-#include "records/gibo.h"
 #include "tests/scene_fixture.h"
 
 // A scene that only records which id it was opened as.

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "bridge/host_callbacks.h"
+#include "core/gibo.h"
 #include "core/savedata.h"
 #include "core/screen.h"
 #include "match/chess_game.h"
 #include "match/driver_hooks.h"
-#include "records/gibo.h"
 #include "records/play_gibo.h"
 #include "shop_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "records/gibo.h"
+#include "core/gibo.h"
 #include "state_fixture.h"
 
 namespace {

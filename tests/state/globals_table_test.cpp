@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "app/globals_table.h"
+#include "core/gibo.h"
 #include "engine/mchess.h"
-#include "records/gibo.h"
 #include "state_fixture.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/gibo.h"
 #include "core/savedata.h"
-#include "records/gibo.h"
 #include "state_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <limits>
 
+#include "core/gibo.h"
 #include "core/savedata.h"
-#include "records/gibo.h"
 #include "state_fixture.h"
 
 namespace {

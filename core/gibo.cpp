@@ -1,4 +1,4 @@
-#include "records/gibo.h"
+#include "core/gibo.h"
 
 #include <cerrno>
 #include <cstdint>
