@@ -114,11 +114,12 @@
 // - origin, mWinSize, mRingNum (core/screen.h) and the move record with its
 //   slots (core/gibo.h): kept beside their code, reset by initGlobals too.
 // - mChess (engine/mchess.h): the engine's board, below this library; the
-//   match and the record viewer set it up (init_ready) before each game.
+//   match and the record viewer set it up (init_ready) before each game. Its
+//   one holder at a time is kept in match/engine_hold.h.
 // - The match scene's selection, highlights and clock text (m_nX ... m_msize,
 //   m_moveX ..., g_strTime in match/chess_game.h): that scene's alone, set
-//   up as each match starts. The worker's hand-over (ChessGame's statics):
-//   a mutex and a thread's state, which outlive any one match.
+//   up as each match starts. The worker's hand-over is each match's own
+//   (match/search_hand_over.h).
 // - ex_bGiboUnreadable (records/viewer_request.h): from the record list to
 //   the viewer only.
 // Not game state, set once at start-up: the scene table (core/scenes.cpp),

@@ -126,4 +126,8 @@ public:
 // rook, bishop, knight by difficulty.
 int computer_promotion(int difficulty);
 
+// The process's engine. The match is built without this name and reaches the
+// engine through its hold, which knows whether a search has it.
+#ifndef VELLUMOR_ENGINE_THROUGH_HOLD
 extern MChess mChess;
+#endif

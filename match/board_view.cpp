@@ -10,6 +10,7 @@
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 
 using namespace vp;
 
@@ -22,7 +23,7 @@ void ChessGame::setStone() {
       s->setScale(1.0f);
       s->setOpacity(255);
       s->setColor(Color3B::WHITE);
-      const int type = mChess.get_type(r, c);
+      const int type = engine().get_type(r, c);
       if (!is_piece(type)) continue;
       const PieceSize ps = pieceSize(set, type);
       if (m_pPieceTex[type]) s->setTexture(m_pPieceTex[type]);
@@ -34,7 +35,7 @@ void ChessGame::setStone() {
   }
 
   if (m_bSelected && onBoard(m_selectedY, m_selectedX)) {
-    const int sel = mChess.get_type(m_selectedY, m_selectedX);
+    const int sel = engine().get_type(m_selectedY, m_selectedX);
     if (is_piece(sel)) {
       const PieceSize ps = pieceSize(set, sel);
       const int n = m_msize < 27 ? m_msize : 27;
@@ -42,7 +43,7 @@ void ChessGame::setStone() {
         const int ty = m_moveY[i], tx = m_moveX[i];
         if (!onBoard(ty, tx)) continue;
         Sprite* dest = m_pSquare[ty][tx];
-        if (is_piece(mChess.get_type(ty, tx))) {
+        if (is_piece(engine().get_type(ty, tx))) {
           dest->setColor(Color3B(142, 220, 217));
         } else if (m_alertX[i] != -1 && !isOnline() && onBoard(m_alertY[i], m_alertX[i])) {
           Sprite* mark = m_pSquare[m_alertY[i]][m_alertX[i]];
@@ -61,8 +62,8 @@ void ChessGame::setStone() {
     }
   }
 
-  const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
-  if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(mChess.get_type(ly, lx))) {
+  const int lx = engine().m_nLastToX, ly = engine().m_nLastToY;
+  if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(engine().get_type(ly, lx))) {
     m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
     m_pLastMark->setVisible(true);
   } else {
@@ -75,7 +76,7 @@ void ChessGame::setConfirm() { showCaptures(m_pMyCount, m_pEnemyCount, humanSeco
 void ChessGame::update_chess(int n) {
   if (n < 0) n = 0;
   if (n > kGiboMaxMoves) n = kGiboMaxMoves;
-  mChess.init_ready(m_uStone, m_eStone);
+  engine().init_ready(m_uStone, m_eStone);
   for (int& c : m_aCatched) c = 0;
   for (int i = 0; i < n; ++i) {
     const int kind = R_GS[i];
@@ -84,26 +85,26 @@ void ChessGame::update_chess(int n) {
     // A record that came from a file may hold anything; an entry that does
     // not describe a move on the board is skipped rather than played.
     if (!onBoard(fy, fx) || !onBoard(ty, tx) || !playableRecordKind(kind)) continue;
-    const int captured = mChess.get_type(ty, tx);
+    const int captured = engine().get_type(ty, tx);
     if (is_piece(captured)) ++m_aCatched[captured];
     if (kind == kRecordEnPassant) {
-      const int pawn = mChess.get_type(fy, tx);
+      const int pawn = engine().get_type(fy, tx);
       if (is_piece(pawn)) ++m_aCatched[pawn];
     }
-    mChess.put_stone(fy, fx, ty, tx, kind);
+    engine().put_stone(fy, fx, ty, tx, kind);
     // A rook taken on its corner can no longer castle, as in live play.
     if ((captured == kWhite + kRook || captured == kBlack + kRook) && (ty == 0 || ty == 7) && (tx == 0 || tx == 7))
-      mChess.m_bCastle[(captured == kWhite + kRook ? 1 : 4) + (tx == 7 ? 1 : 0)] = 1;
-    switch (mChess.get_type(ty, tx)) {
-      case kWhite + kKing: mChess.m_bCastle[0] = 1; break;
-      case kBlack + kKing: mChess.m_bCastle[3] = 1; break;
+      engine().m_bCastle[(captured == kWhite + kRook ? 1 : 4) + (tx == 7 ? 1 : 0)] = 1;
+    switch (engine().get_type(ty, tx)) {
+      case kWhite + kKing: engine().m_bCastle[0] = 1; break;
+      case kBlack + kKing: engine().m_bCastle[3] = 1; break;
       case kWhite + kRook:
-        if (fx == 0) mChess.m_bCastle[1] = 1;
-        if (fx == 7) mChess.m_bCastle[2] = 1;
+        if (fx == 0) engine().m_bCastle[1] = 1;
+        if (fx == 7) engine().m_bCastle[2] = 1;
         break;
       case kBlack + kRook:
-        if (fx == 0) mChess.m_bCastle[4] = 1;
-        if (fx == 7) mChess.m_bCastle[5] = 1;
+        if (fx == 0) engine().m_bCastle[4] = 1;
+        if (fx == 7) engine().m_bCastle[5] = 1;
         break;
       default: break;
     }

@@ -1,16 +1,15 @@
 #pragma once
 // The match screen: one game of chess in any mode (online, tournament, VS,
-// practice) on the engine's shared board, with the computer's search on a
-// worker thread of its own.
+// practice) on the engine's board, with the computer's search on a worker
+// thread of its own.
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "core/scenes.h"
 #include "engine/codes.h"
 #include "match/match_snapshot.h"
+#include "match/search_hand_over.h"
 #include "platform/platform.h"
 
 // Text buffer of both clock labels.
@@ -57,12 +56,12 @@ public:
   void removeStaleMate();
 
   // Worker.
-  static int threadFunc(void* arg);
-  static void wakeWorker();
+  // Asks the worker for the computer's move, lending it the engine.
+  void wakeWorker();
   void takeComputerMove();
-  // The worker's search on the shared engine; tests put a scripted one in
-  // its place (nullptr restores the engine's own).
-  using Search = void (*)(int difficulty);
+  // The worker's search; tests put a scripted one in its place (nullptr
+  // restores the engine's own).
+  using Search = SearchHandOver::Search;
   static void setSearch(Search search);
 
   // Clock.
@@ -125,26 +124,18 @@ public:
   void opponentLeft();
   void networkTrouble(bool unstable);
 
-  // True from the request for the computer's move until the main thread has
-  // taken it (the driver's "wait-computer" waits for false).
+  // The newest match's worker, read from the main thread (nothing is asked
+  // once no match is left). True from the request for the computer's move
+  // until the main thread has taken it (the driver's "wait-computer" waits
+  // for false).
   static bool computerThinking();
-  static void clearThinking();
   // The worker is searching: asked, and its move not yet finished.
   static bool workerBusy();
-  static void endThinkingIfLast(int liveMatches);
-  // Waits until no search runs and drops any result not yet taken, so that
-  // the engine is the main thread's and no late move reaches the position
-  // about to change (or the next match). Whoever calls it rebuilds or leaves.
-  static void settleWorker();
-  static void makeCurrentWorker(std::thread::id worker);
-  // The position the worker was last asked to search, as it was then.
-  static const SnapshotPosition& positionAsked();
-
-  // Handshake with the worker, shared by whichever match exists.
-  static std::mutex m_SynMutex;
-  static std::condition_variable m_SynCond;
-  static std::atomic<int> m_QuitFalg;
-  static std::atomic<bool> m_bAiFinish;
+  // The worker's move is on the board, not yet taken; read like an atomic flag.
+  struct SearchFinished {
+    bool load(std::memory_order = std::memory_order_seq_cst) const;
+  };
+  static const SearchFinished m_bAiFinish;
 
 private:
   // The steps of init.
@@ -180,6 +171,10 @@ private:
   // (`allowed`) or the rings do not reach.
   bool payForBoardItem(bool allowed);
   void armNoticeRemoval(int tag, void (ChessGame::*remove)());
+  // Waits until no search runs and drops any result not yet taken, so that
+  // the engine is the main thread's and no late move reaches the position
+  // about to change. Whoever calls it rebuilds or leaves.
+  void settleWorker();
   void stopWorker();
   bool buttonsBlocked() const;
   bool outOfTime() const;
@@ -230,11 +225,10 @@ private:
   // an earlier show leaves a newer one alone.
   int m_nNoticeSerial[5] = {};
 
-private:
-  // A wake-up sent before the worker waits is kept here (guarded by m_SynMutex).
-  static bool s_bAiRequest;
-  // Match scenes alive (main thread only).
-  static int s_nLive;
+  SearchHandOver m_handOver;           // with m_hThread, whose loop runs on it
+  SnapshotPosition m_positionAsked{};  // the position as the worker was last asked to search it
+  // The match built last and not yet destroyed (main thread only).
+  static ChessGame* s_newest;
 };
 
 // Selection and highlight globals of the match (main thread only).

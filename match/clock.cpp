@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/match_rules.h"
 #include "match/move_record.h"
 #include "match/tags.h"
@@ -19,9 +20,9 @@ void ChessGame::timer(float dt) {
   if (m_pNextScene) return;
   if (!isOnline()) {
     takeComputerMove();
-    if (!m_bPtop && m_curturn == 2 && !m_bAiFinish.load(std::memory_order_acquire)) return;
+    if (!m_bPtop && m_curturn == 2 && !m_handOver.finished()) return;
     if (matchMode() == kModeVs || m_bStopClock) return;
-    if (mChess.m_bCheckMate || mChess.m_bStaleMate || mChess.m_bPromotion) return;
+    if (engine().m_bCheckMate || engine().m_bStaleMate || engine().m_bPromotion) return;
     if (m_nGameTime > 0) {
       --m_nGameTime;
       formatMainTime(g_strTime, sizeof g_strTime, m_nGameTime);
@@ -76,12 +77,12 @@ void ChessGame::timer(float dt) {
     m_pTouchListener->setEnabled(true);
     m_nWin = mine ? 2 : 1;
     setResult(m_nWin);
-  } else if (mChess.m_bPromotion) {
+  } else if (engine().m_bPromotion) {
     if (mine) {
       // The queen, as if the player had tapped it: sent, recorded, and the
       // popup closed before the after-move sequence.
-      mChess.after_promotion(kQueen);
-      mChess.m_bPromotion = 0;
+      engine().after_promotion(kQueen);
+      engine().m_bPromotion = 0;
       doPromotion(0);
       recordPromotion();
       removePromotion();

@@ -1,6 +1,7 @@
 // The match's hooks for the headless driver: the scene by name, the
 // "wait-computer" predicates, and script commands that play the player's side.
 #include "match/driver_hooks.h"
+#include "match/engine_hold.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,8 +74,8 @@ int captureValue(int kind) { return is_piece(kind) ? pieceValue(kind) : (kind ==
 
 // After the opponent's reply: the most the side `colour` can take back.
 int bestRecapture(int colour) {
-  MMove* list = mChess.m_plyMoves[2];
-  const int n = mChess.find_allmove(list, 0, colour);
+  MMove* list = engine().m_plyMoves[2];
+  const int n = engine().find_allmove(list, 0, colour);
   return n > 0 ? captureValue(list[0].m_nKind) : 0;
 }
 
@@ -82,16 +83,16 @@ int bestRecapture(int colour) {
 // king means our king would be lost: a mate threat or worse).
 int worstReply(int us) {
   const int them = other_colour(us);
-  MMove* list = mChess.m_plyMoves[1];
-  const int n = mChess.find_allmove(list, 0, them);
-  mChess.s_passrcast(1);
+  MMove* list = engine().m_plyMoves[1];
+  const int n = engine().find_allmove(list, 0, them);
+  engine().s_passrcast(1);
   int worst = 0;
   for (int i = 0; i < n && is_piece(list[i].m_nKind); ++i) {
     const MMove r = list[i];
     if (kind_of(r.m_nKind) == kKing) return 100000;
-    mChess.do_move(MChess::m_pan, r, true);
+    engine().do_move(MChess::m_pan, r, true);
     const int loss = captureValue(r.m_nKind) - bestRecapture(us);
-    mChess.undo_move(MChess::m_pan, r, 1);
+    engine().undo_move(MChess::m_pan, r, 1);
     if (loss > worst) worst = loss;
   }
   return worst;
@@ -101,13 +102,13 @@ int worstReply(int us) {
 bool allowsMate(int us) {
   const int them = other_colour(us);
   MMove replies[256];
-  const int n = mChess.find_allmove(replies, 0, them);
+  const int n = engine().find_allmove(replies, 0, them);
   for (int i = 0; i < n; ++i) {
-    const Rights before = Rights::save(mChess);
-    mChess.do_move(MChess::m_pan, replies[i], true);
-    const bool mate = mChess.result_turn(them) == 2;
-    mChess.undo_move(MChess::m_pan, replies[i], 0);
-    before.restore(mChess);
+    const Rights before = Rights::save(engine());
+    engine().do_move(MChess::m_pan, replies[i], true);
+    const bool mate = engine().result_turn(them) == 2;
+    engine().undo_move(MChess::m_pan, replies[i], 0);
+    before.restore(engine());
     if (mate) return true;
   }
   return false;
@@ -123,16 +124,16 @@ Choice chooseMove() {
   std::vector<Choice> candidates;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      if (mChess.get_color(y, x) != colour) continue;
-      const int mover = mChess.get_type(y, x);
-      const int n = mChess.find_alert(rows, cols, y, x, arows, acols);
+      if (engine().get_color(y, x) != colour) continue;
+      const int mover = engine().get_type(y, x);
+      const int n = engine().find_alert(rows, cols, y, x, arows, acols);
       for (int i = 0; i < n; ++i) {
         // is_move checks against the moves find_alert has just listed and
         // leaves a legal move on the working board.
-        if (!mChess.is_move(y, x, rows[i], cols[i])) continue;
-        const MMove played = mChess.m_curMove;
+        if (!engine().is_move(y, x, rows[i], cols[i])) continue;
+        const MMove played = engine().m_curMove;
         int score = captureValue(played.m_nKind) * 10 - worstReply(colour) * 10;
-        mChess.undo_move(MChess::m_pan, played, 0);
+        engine().undo_move(MChess::m_pan, played, 0);
         if (kind_of(mover) == kKing)
           score -= played.m_nKind == kCastling ? -20 : 30;  // castle, else keep the king home
         if (kind_of(mover) == kPawn) score += 5 + (colour == m_uStone ? y - rows[i] : rows[i] - y);
@@ -146,13 +147,13 @@ Choice chooseMove() {
   std::stable_sort(candidates.begin(), candidates.end(),
       [](const Choice& a, const Choice& b) { return a.score > b.score; });
   for (const Choice& c : candidates) {
-    const Rights before = Rights::save(mChess);
-    mChess.find_point(rows, cols, c.fy, c.fx);
-    if (!mChess.is_move(c.fy, c.fx, c.ty, c.tx)) continue;
-    const MMove played = mChess.m_curMove;
+    const Rights before = Rights::save(engine());
+    engine().find_point(rows, cols, c.fy, c.fx);
+    if (!engine().is_move(c.fy, c.fx, c.ty, c.tx)) continue;
+    const MMove played = engine().m_curMove;
     const bool mate = allowsMate(colour);
-    mChess.undo_move(MChess::m_pan, played, 0);
-    before.restore(mChess);
+    engine().undo_move(MChess::m_pan, played, 0);
+    before.restore(engine());
     if (!mate) return c;
   }
   return candidates.front();
@@ -169,7 +170,7 @@ Node* queenButton(ChessGame* g) {
   return nullptr;
 }
 
-bool gameOver(const ChessGame* g) { return mChess.m_bCheckMate || mChess.m_bStaleMate || g->m_bPopup; }
+bool gameOver(const ChessGame* g) { return engine().m_bCheckMate || engine().m_bStaleMate || g->m_bPopup; }
 
 std::string playMove() {
   ChessGame* g = runningMatch();
@@ -266,7 +267,7 @@ void registerMatchDriverHooks() {
   vp::driver::registerCommand("expect-position", [](const std::vector<std::string>& args) -> std::string {
     if (args.size() != 1) return "expect-position needs the placement field of a FEN";
     if (ChessGame::computerThinking()) return "expect-position: the computer is thinking";
-    const std::string fen = to_fen(mChess, kWhite);
+    const std::string fen = to_fen(engine(), kWhite);
     const std::string placement = fen.substr(0, fen.find(' '));
     if (placement == args[0]) return "";
     return "expect-position: the board is " + placement + ", not " + args[0];

@@ -8,6 +8,7 @@
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/match_rules.h"
 #include "match/move_record.h"
 #include "match/tags.h"
@@ -22,11 +23,11 @@ void ChessGame::onTouchEnded(Touch* touch, Event*) {
   if (m_bPopup || m_pNextScene) return;
   // While the worker searches, the engine is its own: not even its report is read.
   if (computerThinking()) return;
-  if (mChess.m_bCheckMate) {
+  if (engine().m_bCheckMate) {
     removeCheckMate();
     return;
   }
-  if (mChess.m_bStaleMate) {
+  if (engine().m_bStaleMate) {
     removeStaleMate();
     return;
   }
@@ -42,7 +43,7 @@ void ChessGame::onTouchEnded(Touch* touch, Event*) {
   m_nX = col;
   m_nY = row;
 
-  if (mChess.get_color(m_nY, m_nX) == m_curstone) {
+  if (engine().get_color(m_nY, m_nX) == m_curstone) {
     if (m_bSelected) {
       m_bSelected = 0;
       if (m_nY == m_selectedY && m_nX == m_selectedX) {
@@ -51,7 +52,7 @@ void ChessGame::onTouchEnded(Touch* touch, Event*) {
         return;
       }
     }
-    m_msize = mChess.find_alert(m_moveY, m_moveX, m_nY, m_nX, m_alertY, m_alertX);
+    m_msize = engine().find_alert(m_moveY, m_moveX, m_nY, m_nX, m_alertY, m_alertX);
     if (m_msize <= 0) {
       m_msize = 0;
       setStone();
@@ -68,7 +69,7 @@ void ChessGame::onTouchEnded(Touch* touch, Event*) {
   if (!m_bSelected) return;
   for (int i = 0; i < m_msize; ++i) {
     if (m_moveY[i] == m_nY && m_moveX[i] == m_nX) {
-      if (mChess.is_move(m_selectedY, m_selectedX, m_nY, m_nX)) playPlayerMove(m_nY, m_nX);
+      if (engine().is_move(m_selectedY, m_selectedX, m_nY, m_nX)) playPlayerMove(m_nY, m_nX);
       return;
     }
   }
@@ -80,7 +81,7 @@ bool ChessGame::outOfTime() const {
 
 void ChessGame::playPlayerMove(int toRow, int toCol) {
   const int fromRow = m_selectedY, fromCol = m_selectedX;
-  mChess.set_move(fromRow, fromCol, toRow, toCol);
+  engine().set_move(fromRow, fromCol, toRow, toCol);
   recordMove(fromRow, fromCol, toRow, toCol);
   m_bMyMove = 1;
   setStone();
@@ -88,7 +89,7 @@ void ChessGame::playPlayerMove(int toRow, int toCol) {
   playEffect("snd/move.ogg");
   if (isOnline()) {
     doPieceMove(7 - fromCol, 7 - fromRow, 7 - toCol, 7 - toRow);
-    if (!mChess.m_bCheckMate) m_pTouchListener->setEnabled(false);
+    if (!engine().m_bCheckMate) m_pTouchListener->setEnabled(false);
   }
   m_bSelected = 0;
   m_selectedX = m_selectedY = -1;
@@ -99,39 +100,39 @@ void ChessGame::playPlayerMove(int toRow, int toCol) {
 void ChessGame::put_after() {
   const bool bottom = m_curturn == 1;
   m_bInCheck = 0;
-  if (mChess.m_bCatch) {
-    if (is_piece(mChess.m_nCatchType)) ++m_aCatched[mChess.m_nCatchType];
+  if (engine().m_bCatch) {
+    if (is_piece(engine().m_nCatchType)) ++m_aCatched[engine().m_nCatchType];
     setConfirm();
-    mChess.m_bCatch = 0;
+    engine().m_bCatch = 0;
   }
-  if (mChess.m_bPassCatch) {
+  if (engine().m_bPassCatch) {
     if (bottom) ++m_nEnpassantCount;
-    if (is_piece(mChess.m_nCatchType)) ++m_aCatched[mChess.m_nCatchType];
+    if (is_piece(engine().m_nCatchType)) ++m_aCatched[engine().m_nCatchType];
     setConfirm();
-    mChess.m_bPassCatch = 0;
+    engine().m_bPassCatch = 0;
     setEnpassant();
     playEffect("snd/enpassant.ogg");
   }
-  if (mChess.m_bCastling) {
+  if (engine().m_bCastling) {
     if (bottom) ++m_nCastleCount;
-    mChess.m_bCastling = 0;
+    engine().m_bCastling = 0;
     setCastling();
     playEffect("snd/castling.ogg");
   }
-  if (mChess.m_bPromotion) {
+  if (engine().m_bPromotion) {
     if (bottom) ++m_nPromoteCount;
     setPromotion();
     playEffect("snd/promotion.ogg");
     return;
   }
-  if (mChess.m_bCheck) {
+  if (engine().m_bCheck) {
     if (bottom) ++m_nCheckCount;
-    mChess.m_bCheck = 0;
+    engine().m_bCheck = 0;
     m_bInCheck = 1;
     setCheck();
     playEffect("snd/check.ogg");
   }
-  if (mChess.m_bCheckMate) {
+  if (engine().m_bCheckMate) {
     m_bNetGame = 0;
     m_pTouchListener->setEnabled(true);
     setCheckMate();
@@ -139,7 +140,7 @@ void ChessGame::put_after() {
     m_nWin = bottom ? 1 : 2;
     return;
   }
-  if (mChess.m_bStaleMate) {
+  if (engine().m_bStaleMate) {
     ++m_nStaleCount;
     m_bNetGame = 0;
     m_pTouchListener->setEnabled(true);
@@ -148,8 +149,8 @@ void ChessGame::put_after() {
     m_nWin = 3;
     return;
   }
-  if (mChess.m_bDraw) {
-    mChess.m_bDraw = 0;
+  if (engine().m_bDraw) {
+    engine().m_bDraw = 0;
     endDrawn();
     return;
   }
@@ -240,7 +241,7 @@ void ChessGame::setCheckMate() {
 }
 
 void ChessGame::removeCheckMate() {
-  mChess.m_bCheckMate = 0;
+  engine().m_bCheckMate = 0;
   removeChildByTag(kTagCheckMate);
   setResult(m_nWin);
   m_bStopClock = 1;
@@ -253,7 +254,7 @@ void ChessGame::setStaleMate() {
 }
 
 void ChessGame::removeStaleMate() {
-  mChess.m_bStaleMate = 0;
+  engine().m_bStaleMate = 0;
   removeChildByTag(kTagStaleMate);
   setResult(m_nWin);
   m_bStopClock = 1;

@@ -1,4 +1,5 @@
 #include "match/match_snapshot.h"
+#include "match/engine_hold.h"
 
 #include <cstring>
 #include <type_traits>
@@ -55,17 +56,17 @@ SnapshotPosition capturePosition() {
       const int t = MChess::m_dpan[r][c].m_nType;
       p.board[8 * r + c] = static_cast<std::uint8_t>(is_piece(t) ? t : kEmpty);
     }
-  for (int i = 0; i < 6; ++i) p.castle[i] = mChess.m_bCastle[i] ? 1 : 0;
-  p.passRow = static_cast<std::int8_t>(mChess.m_nPassY);
-  p.passCol = static_cast<std::int8_t>(mChess.m_nPassX);
-  p.lastFromRow = static_cast<std::int8_t>(mChess.m_nLastFromY);
-  p.lastFromCol = static_cast<std::int8_t>(mChess.m_nLastFromX);
-  p.lastToRow = static_cast<std::int8_t>(mChess.m_nLastToY);
-  p.lastToCol = static_cast<std::int8_t>(mChess.m_nLastToX);
-  p.bottomTaken = static_cast<std::uint8_t>(mChess.m_nBottomCatch);
-  p.topTaken = static_cast<std::uint8_t>(mChess.m_nTopCatch);
-  p.checkMate = mChess.m_bCheckMate ? 1 : 0;
-  p.staleMate = mChess.m_bStaleMate ? 1 : 0;
+  for (int i = 0; i < 6; ++i) p.castle[i] = engine().m_bCastle[i] ? 1 : 0;
+  p.passRow = static_cast<std::int8_t>(engine().m_nPassY);
+  p.passCol = static_cast<std::int8_t>(engine().m_nPassX);
+  p.lastFromRow = static_cast<std::int8_t>(engine().m_nLastFromY);
+  p.lastFromCol = static_cast<std::int8_t>(engine().m_nLastFromX);
+  p.lastToRow = static_cast<std::int8_t>(engine().m_nLastToY);
+  p.lastToCol = static_cast<std::int8_t>(engine().m_nLastToX);
+  p.bottomTaken = static_cast<std::uint8_t>(engine().m_nBottomCatch);
+  p.topTaken = static_cast<std::uint8_t>(engine().m_nTopCatch);
+  p.checkMate = engine().m_bCheckMate ? 1 : 0;
+  p.staleMate = engine().m_bStaleMate ? 1 : 0;
   return p;
 }
 
@@ -145,25 +146,25 @@ bool restoreMatch(const MatchSnapshot& s, std::string* why) {
       MChess::m_pan[r][c].set(code, is_piece(code) ? colour_of(code) : kEmpty);
     }
   std::memcpy(MChess::m_dpan, MChess::m_pan, sizeof MChess::m_pan);
-  for (int i = 0; i < 6; ++i) mChess.m_bCastle[i] = p.castle[i];
-  mChess.m_nPassY = p.passRow;
-  mChess.m_nPassX = p.passCol;
-  mChess.m_nLastFromY = p.lastFromRow;
-  mChess.m_nLastFromX = p.lastFromCol;
-  mChess.m_nLastToY = p.lastToRow;
-  mChess.m_nLastToX = p.lastToCol;
-  mChess.m_nBottomCatch = p.bottomTaken;
-  mChess.m_nTopCatch = p.topTaken;
-  mChess.m_nBottomColor = s.bottomColour;
-  mChess.m_nTopColor = s.topColour;
-  mChess.m_nCatchType = kEmpty;
-  mChess.m_bCatch = mChess.m_bPassCatch = mChess.m_bCastling = mChess.m_bPromotion = 0;
-  mChess.m_bCheck = mChess.m_bDraw = 0;
-  mChess.m_bCheckMate = p.checkMate;
-  mChess.m_bStaleMate = p.staleMate;
+  for (int i = 0; i < 6; ++i) engine().m_bCastle[i] = p.castle[i];
+  engine().m_nPassY = p.passRow;
+  engine().m_nPassX = p.passCol;
+  engine().m_nLastFromY = p.lastFromRow;
+  engine().m_nLastFromX = p.lastFromCol;
+  engine().m_nLastToY = p.lastToRow;
+  engine().m_nLastToX = p.lastToCol;
+  engine().m_nBottomCatch = p.bottomTaken;
+  engine().m_nTopCatch = p.topTaken;
+  engine().m_nBottomColor = s.bottomColour;
+  engine().m_nTopColor = s.topColour;
+  engine().m_nCatchType = kEmpty;
+  engine().m_bCatch = engine().m_bPassCatch = engine().m_bCastling = engine().m_bPromotion = 0;
+  engine().m_bCheck = engine().m_bDraw = 0;
+  engine().m_bCheckMate = p.checkMate;
+  engine().m_bStaleMate = p.staleMate;
   // The engine answers positions no game reaches wrongly (it may take a king).
   std::string engineWhy;
-  if (!check_reachable(mChess, s.colourToMove, &engineWhy)) {
+  if (!check_reachable(engine(), s.colourToMove, &engineWhy)) {
     if (why) *why = engineWhy;
     return false;
   }

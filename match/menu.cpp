@@ -12,6 +12,7 @@
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/localised.h"
 #include "match/tags.h"
 
@@ -51,7 +52,7 @@ void addButtons(Node* popup, const std::vector<MenuItem*>& items) {
 }  // namespace
 
 bool ChessGame::buttonsBlocked() const {
-  return m_pNextScene || (!m_bPtop && m_curturn == 2) || m_bPopup || mChess.m_bCheckMate || mChess.m_bStaleMate;
+  return m_pNextScene || (!m_bPtop && m_curturn == 2) || m_bPopup || engine().m_bCheckMate || engine().m_bStaleMate;
 }
 
 // ---------------------------------------------------------------- menu

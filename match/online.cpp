@@ -15,6 +15,7 @@
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/localised.h"
 #include "match/tags.h"
 
@@ -49,7 +50,7 @@ void ChessGame::takeOpponentMove(int fromCol, int fromRow, int toCol, int toRow)
   // Only in a game, on the opponent's turn, and not while a promotion
   // still waits for its choice: a move out of turn would play the
   // player's own pieces, or make the two boards disagree.
-  if (!m_bNetGame || m_curstone != m_eStone || mChess.m_bPromotion) return;
+  if (!m_bNetGame || m_curstone != m_eStone || engine().m_bPromotion) return;
   m_bSelected = 0;
   m_selectedX = m_selectedY = -1;
   if (fromCol == kPassed) {
@@ -62,12 +63,12 @@ void ChessGame::takeOpponentMove(int fromCol, int fromRow, int toCol, int toRow)
     return;
   }
   if (!onBoard(fromCol) || !onBoard(fromRow) || !onBoard(toCol) || !onBoard(toRow)) return;
-  if (mChess.get_color(fromRow, fromCol) != m_eStone) return;
-  m_msize = mChess.find_alert(m_moveY, m_moveX, fromRow, fromCol, m_alertY, m_alertX);
-  const bool legal = m_msize > 0 && mChess.is_move(fromRow, fromCol, toRow, toCol);
+  if (engine().get_color(fromRow, fromCol) != m_eStone) return;
+  m_msize = engine().find_alert(m_moveY, m_moveX, fromRow, fromCol, m_alertY, m_alertX);
+  const bool legal = m_msize > 0 && engine().is_move(fromRow, fromCol, toRow, toCol);
   m_msize = 0;
   if (!legal) return;
-  mChess.set_move(fromRow, fromCol, toRow, toCol);
+  engine().set_move(fromRow, fromCol, toRow, toCol);
   playEffect("snd/move.ogg");
   m_bMyMove = 0;
   m_pTouchListener->setEnabled(true);
@@ -77,10 +78,10 @@ void ChessGame::takeOpponentMove(int fromCol, int fromRow, int toCol, int toRow)
 
 void ChessGame::takeOpponentPromotion(int button) {
   // The choice completes the opponent's promoting move, and nothing else.
-  if (!m_bNetGame || !mChess.m_bPromotion || m_bMyMove || m_curstone != m_eStone) return;
+  if (!m_bNetGame || !engine().m_bPromotion || m_bMyMove || m_curstone != m_eStone) return;
   if (button < 0 || button > 3) return;
-  mChess.after_promotion(kQueen + button);
-  mChess.m_bPromotion = 0;
+  engine().after_promotion(kQueen + button);
+  engine().m_bPromotion = 0;
   // Closed before the after-move sequence, as for the player's own choice,
   // so that a result it opens keeps the board held.
   removePromotion();
@@ -115,8 +116,8 @@ void ChessGame::opponentLeft() {
     sendGameReport(m_uStone);
   }
   m_bNetGame = 0;
-  if (mChess.m_bCheckMate) removeCheckMate();
-  else if (mChess.m_bStaleMate) removeStaleMate();
+  if (engine().m_bCheckMate) removeCheckMate();
+  else if (engine().m_bStaleMate) removeStaleMate();
   if (m_bPopup) {
     if (getChildByTag(kTagResult)) removeChildByTag(kTagResult);
     m_bPopup = 0;

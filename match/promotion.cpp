@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/move_record.h"
 #include "match/tags.h"
 
@@ -68,8 +69,8 @@ void ChessGame::promotionCallback(Ref* sender) {
   const int tag = static_cast<Node*>(sender)->getTag();
   if (tag < 0 || tag > 3) return;
   playEffect("snd/select.ogg");
-  mChess.after_promotion(kQueen + tag);
-  mChess.m_bPromotion = 0;
+  engine().after_promotion(kQueen + tag);
+  engine().m_bPromotion = 0;
   if (isOnline()) doPromotion(tag);
   recordPromotion();
   // Closed before the after-move sequence, so that a game it ends (a draw

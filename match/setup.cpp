@@ -13,6 +13,7 @@
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/localised.h"
 #include "match/match_rules.h"
 #include "ui/scaffold.h"
@@ -31,23 +32,18 @@ float ChessGame::cy() const { return origin.y + mWinSize.height / 2; }
 
 Scene* ChessGame::createScene() { return ui::createSceneWith<ChessGame>(); }
 
-int ChessGame::s_nLive = 0;
-
 ChessGame::ChessGame() {
-  ++s_nLive;
+  s_newest = this;
   m_bPopup = m_bStopClock = 0;
   m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
-  m_QuitFalg.store(0, std::memory_order_release);
-  m_bAiFinish.store(false, std::memory_order_release);
   // An earlier match may still be searching (its scene not yet gone): this
-  // one sets up the shared engine only once that search is over, and
-  // neither that move nor a request the earlier match left reaches it.
-  settleWorker();
+  // one sets up the engine only once that search has given it back. Its
+  // move stays with the earlier match, which never takes it.
+  EngineDesk::waitBack();
   if (!isOnline()) {
     // Without a thread the computer cannot answer, but the scene must not take the game down.
     try {
-      m_hThread = std::thread(threadFunc, nullptr);
-      makeCurrentWorker(m_hThread.get_id());
+      m_hThread = std::thread([this] { m_handOver.run(); });
     } catch (const std::system_error&) {
     }
   }
@@ -71,7 +67,7 @@ ChessGame::~ChessGame() {
   if (m_pDieTex) m_pDieTex->release();
   m_pDieTex = nullptr;
   stopWorker();
-  endThinkingIfLast(--s_nLive);
+  if (s_newest == this) s_newest = nullptr;
   NotificationCenter::getInstance()->removeObserver(this, "gameinmenu");
   if (m_pNextScene) m_pNextScene->release();
   m_pNextScene = nullptr;
@@ -89,7 +85,7 @@ bool ChessGame::leaveTo(SceneId id, bool delayed, bool keepGame) {
     g_leftMatch = captureMatch();
     // The dropped move may already stand on the board: the game is kept as
     // it was when the computer was asked, and the match that comes back asks again.
-    if (moveAsked) g_leftMatch.position = positionAsked();
+    if (moveAsked) g_leftMatch.position = m_positionAsked;
   }
   if (m_pThinking) m_pThinking->setVisible(false);
   next->retain();
@@ -181,7 +177,7 @@ void ChessGame::loadPieceTextures() {
 void ChessGame::buildSquares() {
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
-      const int type = mChess.get_type(r, c);
+      const int type = engine().get_type(r, c);
       const bool piece = is_piece(type);
       Sprite* s = m_pPieceTex[piece ? type : 0] ? Sprite::createWithTexture(m_pPieceTex[piece ? type : 0])
                                                 : Sprite::create();
@@ -266,8 +262,8 @@ void ChessGame::resumeGame() {
   if (!isOnline()) m_pTurnMark->setPositionX(cx() + (m_curturn == 1 ? -274 : 274));
   if (!kept) return;
   // What was on its way when the player left comes again.
-  if (mChess.m_bCheckMate) setCheckMate();
-  else if (mChess.m_bStaleMate) setStaleMate();
+  if (engine().m_bCheckMate) setCheckMate();
+  else if (engine().m_bStaleMate) setStaleMate();
   else if (outOfTime()) setTimeout();
 }
 
@@ -331,9 +327,7 @@ void ChessGame::writeClockLabels() {
 }
 
 void ChessGame::set_chessData(int first, int diff) {
-  m_QuitFalg.store(0, std::memory_order_release);
-  m_bAiFinish.store(false, std::memory_order_release);
-  clearThinking();
+  settleWorker();
   R_GN = 0;
   m_curstone = 0;
   m_nFirst = first;
@@ -381,5 +375,5 @@ void ChessGame::set_chessData(int first, int diff) {
   for (int& c : m_aCatched) c = 0;
   m_nCheckCount = m_nEnpassantCount = m_nCastleCount = m_nPromoteCount = m_nStaleCount = m_nDrawCount = 0;
   m_bAllTaken = m_bAllLost = m_bQuickWin = 0;
-  mChess.init_ready(m_uStone, m_eStone);
+  engine().init_ready(m_uStone, m_eStone);
 }
