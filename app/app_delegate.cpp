@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/registry.h"
+#include "app/window_file.h"
 #include "bridge/game_thread.h"
 #include "bridge/host.h"
 #include "core/globals.h"
@@ -23,6 +24,7 @@ AppDelegate::~AppDelegate() {
   // applied and saved now rather than lost with the process.
   closeGameThread();
   setSaveFailureHandler(nullptr);
+  vp::setWindowPlacementHandler(nullptr);
   vp::Audio::getInstance()->end();
 }
 
@@ -66,6 +68,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   vp::Director* director = vp::Director::getInstance();
   if (!director->getView()) {
+    // The window opens where the player left it, and its place is kept
+    // when the loop ends (an unchanged place is not written again).
+    const std::optional<vp::WindowPlacement> saved = loadWindowPlacement();
+    vp::setStartWindowPlacement(saved);
+    vp::setWindowPlacementHandler([saved](const vp::WindowPlacement& now) {
+      if (now != saved) saveWindowPlacement(now);
+    });
     initContextAttrs();
     auto view = vp::createDefaultView("Vellumor");
     if (!view) return false;

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/window_geometry.h"
 
 struct SDL_Renderer;
 
@@ -191,6 +193,11 @@ public:
 // Creating views for the launch sequence: the desktop window ("Vellumor",
 // 480 x 720, resizable) or, in headless runs, an off-screen frame.
 std::unique_ptr<View> createWindowView(const std::string& title, int width, int height);
+// Where the next window opens (fitted to the displays there are), instead of
+// centred at its default size; and who is told its place when the window
+// loop ends (the application keeps it for the next start).
+void setStartWindowPlacement(const std::optional<WindowPlacement>& placement);
+void setWindowPlacementHandler(std::function<void(const WindowPlacement&)> handler);
 std::unique_ptr<View> createHeadlessView(int width, int height);
 // Which kind createDefaultView() makes; set by the executable and the driver.
 void setHeadless(bool headless);

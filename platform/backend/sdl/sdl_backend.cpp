@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/audio.h"
@@ -18,6 +19,7 @@
 #include "platform/director.h"
 #include "platform/events.h"
 #include "platform/text_field.h"
+#include "platform/window_geometry.h"
 
 namespace vp {
 
@@ -25,7 +27,7 @@ namespace {
 
 class WindowView : public View {
 public:
-  bool open(const std::string& title, int w, int h) {
+  bool open(const std::string& title, int w, int h, const std::optional<WindowPlacement>& saved) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back to an invisible window: the game
     // would run with nothing on screen. Only a driver asked for by name may.
@@ -43,9 +45,20 @@ public:
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (saved) {
+      const WindowPlacement p = fitWindowPlacement(*saved, displayAreas());
+      x = p.x, y = p.y, w = p.width, h = p.height;
+      if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    // The window's own place until it is moved: also what a full-screen
+    // start goes back to.
+    windowed_ = WindowPlacement{x, y, w, h, false};
+    if (x == int(SDL_WINDOWPOS_CENTERED)) SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_) return false;
@@ -65,21 +78,13 @@ public:
   }
   // A window may take any shape: the design area keeps its own at the
   // largest size that fits, centred, with dark bars on the other sides.
-  Rect viewport() const override {
-    const Size f = frameSize();
-    if (f.width <= 0 || f.height <= 0 || design_.width <= 0 || design_.height <= 0) return Rect(Vec2::ZERO, f);
-    const float scale = std::min(f.width / design_.width, f.height / design_.height);
-    const float w = std::min(f.width, std::round(design_.width * scale));
-    const float h = std::min(f.height, std::round(design_.height * scale));
-    return Rect(std::floor((f.width - w) / 2), std::floor((f.height - h) / 2), w, h);
-  }
+  Rect viewport() const override { return letterboxViewport(frameSize(), design_); }
+  // Asked at each event, so a window resized or made full screen a moment
+  // ago maps by its new size.
   Vec2 toDesign(float x, float y) const override {
-    // window points to frame pixels (a high-density screen has more of them)
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const Size f = frameSize();
-    if (w <= 0 || h <= 0) return Vec2::ZERO;
-    return View::toDesign(x * f.width / float(w), y * f.height / float(h));
+    return windowToDesign(Vec2(x, y), Size(float(w), float(h)), frameSize(), design_);
   }
   void present() override { SDL_RenderPresent(sdl_); }
   bool isHeadless() const override { return false; }
@@ -95,8 +100,42 @@ public:
   }
   SDL_Window* window() const { return window_; }
 
+  bool isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  // Follows the window while it is an ordinary one: full screen and
+  // maximised are states it returns from, not sizes to reopen at.
+  // The position kept is the frame's, not the inside's: a window manager
+  // places a new window's frame where it is asked to, and a window reopened
+  // at its inside's corner would creep down by its title bar at each start.
+  void noteMovedOrResized() {
+    const Uint32 f = SDL_GetWindowFlags(window_);
+    if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = 0;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.x -= left;
+    windowed_.y -= top;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  }
+  WindowPlacement placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = isFullscreen();
+    return p;
+  }
+
 private:
+  static std::vector<Rect> displayAreas() {
+    std::vector<Rect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+        out.emplace_back(float(r.x), float(r.y), float(r.w), float(r.h));
+    }
+    return out;
+  }
+
   SDL_Window* window_ = nullptr;
+  WindowPlacement windowed_;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
 };
@@ -172,9 +211,19 @@ private:
 
 }  // namespace
 
+namespace {
+std::optional<WindowPlacement> g_startPlacement;
+std::function<void(const WindowPlacement&)> g_placementHandler;
+}  // namespace
+
+void setStartWindowPlacement(const std::optional<WindowPlacement>& p) { g_startPlacement = p; }
+void setWindowPlacementHandler(std::function<void(const WindowPlacement&)> handler) {
+  g_placementHandler = std::move(handler);
+}
+
 std::unique_ptr<View> createWindowView(const std::string& title, int width, int height) {
   auto v = std::make_unique<WindowView>();
-  if (!v->open(title, width, height)) {
+  if (!v->open(title, width, height, g_startPlacement)) {
     std::fprintf(stderr, "vellumor: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
@@ -185,6 +234,15 @@ std::unique_ptr<View> createWindowView(const std::string& title, int width, int 
 }
 
 namespace {
+// Full screen at the desktop's own resolution: no mode switch, so leaving it
+// gives back the window as it was.
+void toggleFullscreen(SDL_Window* w) {
+  if (!w) return;
+  const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "vellumor: cannot switch full screen: %s\n", SDL_GetError());
+}
+
 bool onDesignArea(const View& view, const Vec2& p) {
   const Size d = view.getDesignResolutionSize();
   return p.x >= 0 && p.y >= 0 && p.x <= d.width && p.y <= d.height;
@@ -249,7 +307,9 @@ void detail::handleWindowEvent(const SDL_Event& e, Application& app, const View&
       const bool down = e.type == SDL_KEYDOWN;
       const SDL_Keycode k = e.key.keysym.sym;
       TextField* f = TextField::attachedField();
-      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+      if (k == SDLK_F11) {
+        if (down && !e.key.repeat) toggleFullscreen(SDL_GetWindowFromID(e.key.windowID));
+      } else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
         if (!e.key.repeat) events->dispatchKey(KeyCode::KEY_BACK, down);
       } else if (f && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) {
         if (down) f->insertText("\n");
@@ -354,6 +414,9 @@ int runWindowLoop(Application& app) {
     while (have) {
       if (e.type == g_wakeEvent.load()) g_wakePending = false;  // the frame below runs what woke it
       else detail::handleWindowEvent(e, app, *view, input);
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        if (auto* w = dynamic_cast<WindowView*>(view)) w->noteMovedOrResized();
       have = SDL_PollEvent(&e);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -381,6 +444,7 @@ int runWindowLoop(Application& app) {
   g_loopRunning = false;
   SDL_StopTextInput();
   g_quitAsked = false;
+  if (auto* w = dynamic_cast<WindowView*>(view); w && g_placementHandler) g_placementHandler(w->placement());
   return 0;
 }
 
