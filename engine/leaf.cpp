@@ -306,4 +306,107 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
   return best;
 }
 
+void SiblingReplies::add(int gain, std::uint64_t path, std::uint64_t target) {
+  int j = n_++;
+  while (j > 0 && gain_[j - 1] < gain) {
+    gain_[j] = gain_[j - 1];
+    path_[j] = path_[j - 1];
+    target_[j] = target_[j - 1];
+    --j;
+  }
+  gain_[j] = gain;
+  path_[j] = path;
+  target_[j] = target;
+}
+
+void SiblingReplies::build(const MChess& e, int side) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const Tables& T = tables();
+  const bool top = side == e.m_nTopColor;
+  const bool bottom = side == e.m_nBottomColor;
+  const int n = e.m_nTopCatch + e.m_nBottomCatch;
+  const int oppKing = other_colour(side) + kKing;
+  const std::uint64_t own = g_occ[side], enemy = g_occ[other_colour(side)], occupied = own | enemy;
+  n_ = 0;
+  // Each piece's best move only: cheap to find, and another piece's best
+  // almost always survives the one move that spoils it.
+  for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
+    const int sq = lowest(pieces);
+    const int t = b[sq].m_nType;
+    if (!is_piece(t)) continue;
+    const int* gain = kGains.g[t];
+    const int fy = row_of(sq), fx = col_of(sq);
+    const std::uint64_t at = bit(sq);
+    int best = INT_MIN;
+    std::uint64_t bestPath = 0, bestTarget = 0;
+    auto consider = [&](int g, std::uint64_t path, int to) {
+      if (g > best) {
+        best = g;
+        bestPath = path | bit(to);
+        bestTarget = bit(to);
+      }
+    };
+    switch (kind_of(t)) {
+      case kKing:
+        for (std::uint64_t m = T.kingMask[sq] & ~own; m; m &= m - 1) {
+          const int to = lowest(m), k = b[to].m_nType;
+          consider(k == oppKing ? INT_MAX : gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n), at, to);
+        }
+        break;
+      case kKnight: {
+        const bool fromOutside = from_outside_bands(fy, fx);
+        for (std::uint64_t m = T.knightMask[sq] & ~own; m; m &= m - 1) {
+          const int to = lowest(m), k = b[to].m_nType;
+          consider(k == oppKing ? INT_MAX : gain[k] + knight_terms(top, fromOutside, fy, to), at, to);
+        }
+        break;
+      }
+      case kPawn: {
+        const int f = fy + (bottom ? -1 : 1);
+        if (f < 0 || f > 7) break;
+        const int fwd = f * 8 + fx;
+        if (!(occupied & bit(fwd))) {
+          consider(gain[kQuiet] + pawn_terms(top, fy, fx, f, fx), at, fwd);
+          const int two = fwd + (bottom ? -8 : 8);
+          if (fy == (bottom ? 6 : 1) && !(occupied & bit(two)))
+            consider(gain[kQuiet] + pawn_terms(top, fy, fx, row_of(two), fx), at | bit(fwd), two);
+        }
+        for (int dx = -1; dx <= 1; dx += 2) {
+          const int tx = fx + dx, to = fwd + dx;
+          if (tx < 0 || tx > 7 || !(enemy & bit(to))) continue;
+          const int k = b[to].m_nType;
+          consider(k == oppKing ? INT_MAX : gain[k] + pawn_terms(top, fy, fx, f, tx), at, to);
+        }
+        break;
+      }
+      default: {
+        const int piece = kind_of(t);
+        const bool fromOutside = piece == kBishop && from_outside_bands(fy, fx);
+        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+        for (int d = d0; d < d1; ++d) {
+          const std::uint64_t ray = T.rayMask[sq][d];
+          const int stop = first_blocker(sq, d, occupied);
+          const std::uint64_t passed = stop < 0 ? ray : ray & ~(T.rayMask[stop][d] | bit(stop));
+          if (stop >= 0 && (enemy & bit(stop))) {
+            const int k = b[stop].m_nType;
+            consider(k == oppKing ? INT_MAX : gain[k] + minor_centre_term(fromOutside, stop), at | passed, stop);
+          }
+          if (!passed) continue;
+          // The nearest quiet square, or for a bishop from outside the
+          // bands the nearest inside the centre box, which scores more.
+          const std::uint64_t box = fromOutside ? passed & kCentreBox : 0;
+          if (box) {
+            const int to = ray_descends(d) ? highest(box) : lowest(box);
+            consider(gain[kQuiet] + 5, at | (passed & ~(T.rayMask[to][d])), to);
+          } else {
+            consider(gain[kQuiet], at, T.ray[sq][d][0]);
+          }
+        }
+        break;
+      }
+    }
+    if (best != INT_MIN) add(best, bestPath, bestTarget);
+  }
+}
+
 }  // namespace mchess_detail

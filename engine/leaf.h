@@ -5,9 +5,11 @@
 // matters. Castling is left out: it needs the square beside the king empty,
 // and the king's step there always scores at least as well.
 #include <climits>
+#include <cstdint>
 
 #include "engine/attacks.h"
 #include "engine/mchess.h"
+#include "engine/squares.h"
 
 namespace mchess_detail {
 
@@ -23,6 +25,36 @@ int quiet_best(const MChess& e, int side, int need, bool* decided);
 int leaf_upper_bound(const MChess& e, int side);
 // Has the side any move at all?
 bool has_any_move(const MChess& e, int side);
+
+// The replying side's best moves at a node whose children are leaves, found
+// once in the node's own position. A sibling's move that leaves one of them
+// as it was (its piece, its target and the squares on its way untouched)
+// leaves that reply its score, so the leaf scores at least as well; where
+// that settles the leaf, the sibling's move need not be played at all.
+class SiblingReplies {
+public:
+  // side: the side that replies, on the working board as it stands.
+  void build(const MChess& e, int side);
+  // Does a move from `from` to `to` (neither en passant nor castling, which
+  // change other squares) keep a reply that takes the king or scores need or
+  // more?
+  bool settles(int from, int to, int need) const {
+    const std::uint64_t t = bit(to), f = bit(from);
+    for (int i = 0; i < n_; ++i) {
+      if ((path_[i] & t) || (target_[i] & f)) continue;
+      return gain_[i] >= need;
+    }
+    return false;
+  }
+
+private:
+  static constexpr int kKept = 16;  // one per piece
+  void add(int gain, std::uint64_t path, std::uint64_t target);
+  int n_ = 0;
+  int gain_[kKept];
+  std::uint64_t path_[kKept];    // the piece's square, the squares passed, the target
+  std::uint64_t target_[kKept];  // the target alone: a piece taken there may move away
+};
 
 inline int leaf_node(MChess& e, int side, int ply, int alpha, int beta, int score) {
   const bool black = side == kBlack;

@@ -277,28 +277,59 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   const int passX = e.m_nPassX, passY = e.m_nPassY;
   unsigned char castle[6];
   std::memcpy(castle, e.m_bCastle, sizeof castle);
+  // Children that are leaves: past the first, the replies are worth finding
+  // once for them all (most nodes end on their first move).
+  constexpr int reply = other_colour(Side);
+  const bool leafChildren = ply - 1 <= e.m_nLeafPly;
+  const int settled = reply == kBlack ? 99992 + (ply - 1) : -(99992 + (ply - 1));
+  SiblingReplies replies;
+  bool haveReplies = false;
   for (int i = 0; i < moves.size() || moves.more(); ++i) {
     const MMove mv = list[i];
     const int t = MChess::m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
     // A king is never taken on the board: the capture ends the node above.
     // So a position with one king of each colour keeps them.
     ENGINE_CHECK(!is_piece(mv.m_nKind) || kind_of(mv.m_nKind) != kKing);
-    const UnmakeGuard guard(e, MChess::m_pan);
-    make_move(MChess::m_pan, mv);
-    bookkeep(e, MChess::m_pan, mv);
-    occ_toggle_move(mv, Side, t);
-    const int terms =
-        move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
+    const int from = mv.m_nFromY * 8 + mv.m_nFromX, to = mv.m_nToY * 8 + mv.m_nToX;
+    const int terms = move_terms(e, t, Side, from, to, mv.m_nKind, catches);
+    const int childScore = black ? score + kValue[mv.m_nKind] + terms : score + terms - kValue[mv.m_nKind];
+    auto play = [&] {
+      const UnmakeGuard guard(e, MChess::m_pan);
+      make_move(MChess::m_pan, mv);
+      bookkeep(e, MChess::m_pan, mv);
+      occ_toggle_move(mv, Side, t);
+      const int v = node<reply>(e, ply - 1, alpha, beta, childScore);
+      unmake_move(MChess::m_pan, mv);
+      e.m_nPassX = passX;
+      e.m_nPassY = passY;
+      std::memcpy(e.m_bCastle, castle, sizeof castle);
+      occ_toggle_move(mv, Side, t);
+      ENGINE_CHECK(guard.unchanged());
+      ENGINE_CHECK(occ_matches_board());
+      return v;
+    };
     int f;
-    if constexpr (black) f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
-    else f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
-    unmake_move(MChess::m_pan, mv);
-    e.m_nPassX = passX;
-    e.m_nPassY = passY;
-    std::memcpy(e.m_bCastle, castle, sizeof castle);
-    occ_toggle_move(mv, Side, t);
-    ENGINE_CHECK(guard.unchanged());
-    ENGINE_CHECK(occ_matches_board());
+    if (leafChildren && i > 0 && mv.m_nKind != kEnPassant && mv.m_nKind != kCastling) {
+      if (!haveReplies) {
+        replies.build(e, reply);
+        haveReplies = true;
+      }
+      // The leaf's need, as leaf_node reckons it.
+      const int need = reply == kBlack ? beta - childScore : childScore - alpha;
+      if (replies.settles(from, to, need)) {
+        ++MChess::s_nodeCount;
+        f = settled;
+#if VELLUMOR_ENGINE_CHECKS
+        const std::uint64_t counted = MChess::s_nodeCount;
+        ENGINE_CHECK(play() == settled);
+        MChess::s_nodeCount = counted;
+#endif
+      } else {
+        f = play();
+      }
+    } else {
+      f = play();
+    }
     if constexpr (black) {
       if (f >= beta) return 99992 + ply;
       if (f > alpha) alpha = f;
