@@ -35,16 +35,16 @@ class SiblingReplies {
 public:
   // side: the side that replies, on the working board as it stands.
   void build(const MChess& e, int side);
-  // Does a move from `from` to `to` (neither en passant nor castling, which
-  // change other squares) keep a reply that takes the king or scores need or
-  // more?
-  bool settles(int from, int to, int need) const {
-    const std::uint64_t t = bit(to), f = bit(from);
-    for (int i = 0; i < n_; ++i) {
-      if ((path_[i] & t) || (target_[i] & f)) continue;
-      return gain_[i] >= need;
-    }
-    return false;
+  // The squares that a move from `from` must not reach for a reply that
+  // takes the king or scores need or more to survive it: all of them when no
+  // reply does. A move elsewhere (neither en passant nor castling, which
+  // change other squares) settles the leaf.
+  std::uint64_t spoilers(int from, int need) const {
+    std::uint64_t spoil = ~std::uint64_t{0};
+    const std::uint64_t f = bit(from);
+    for (int i = 0; i < n_ && gain_[i] >= need; ++i)
+      if (!(target_[i] & f)) spoil &= path_[i];
+    return spoil;
   }
 
 private:

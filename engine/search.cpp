@@ -106,6 +106,15 @@ public:
     *count_ = n_;
   }
   int size() const { return n_; }
+  // Were the moves all listed at once (a side with very many)?
+  bool listed_all() const { return stage_ == kDone; }
+  // For a caller that walks the quiet moves itself: en passant and castling
+  // after what is listed.
+  void add_specials() {
+    specials();
+    stage_ = kDone;
+    *count_ = n_;
+  }
   // Produces at least one more move; false when there are none left.
   bool more() {
     const int before = n_;
@@ -260,6 +269,182 @@ private:
   std::uint64_t own_, enemy_, occupied_, quietLeft_;
 };
 
+// A node whose children are leaves, past its captures: the moves come in the
+// order StagedMoves gives them, but the quiet ones are walked in place, not
+// listed, and after the first child the replying side's best moves are found
+// once: a child that one of them settles is counted, not played.
+template <int Side>
+class LeafParent {
+public:
+  LeafParent(MChess& e, int ply, int alpha, int beta, int score)
+      : e_(e),
+        ply_(ply),
+        alpha_(alpha),
+        beta_(beta),
+        score_(score),
+        catches_(e.m_nTopCatch + e.m_nBottomCatch),
+        passX_(e.m_nPassX),
+        passY_(e.m_nPassY) {}
+
+  int run(StagedMoves& moves, const MMove* list) {
+    for (int i = 0; i < moves.size(); ++i) {
+      const MMove& mv = list[i];
+      if (i == 0 && mv.m_nKind == kReply + kKing) return kBlackMoves ? 99992 + ply_ : -(99992 + ply_);
+      const int from = mv.m_nFromY * 8 + mv.m_nFromX, to = mv.m_nToY * 8 + mv.m_nToX;
+      if (child(from, to, mv.m_nKind, (&MChess::m_pan[0][0])[from].m_nType)) return result_;
+    }
+    if (quiet_moves()) return result_;
+    const int before = moves.size();
+    moves.add_specials();
+    for (int i = before; i < moves.size(); ++i) {
+      const MMove& mv = list[i];
+      const int from = mv.m_nFromY * 8 + mv.m_nFromX, to = mv.m_nToY * 8 + mv.m_nToX;
+      if (child(from, to, mv.m_nKind, (&MChess::m_pan[0][0])[from].m_nType)) return result_;
+    }
+    if (visited_ == 0) return score_;
+    return kBlackMoves ? alpha_ : beta_;
+  }
+
+private:
+  static constexpr bool kBlackMoves = Side == kBlack;
+  static constexpr int kReply = other_colour(Side);
+
+  // Each piece's quiet moves in the order StagedMoves lists them; true when
+  // the node ends.
+  bool quiet_moves() {
+    const Tables& T = tables();
+    const MStone* b = &MChess::m_pan[0][0];
+    const std::uint64_t occupied = g_occ[kWhite] | g_occ[kBlack];
+    const bool bottom = Side == e_.m_nBottomColor;
+    for (std::uint64_t pieces = g_occ[Side]; pieces; pieces &= pieces - 1) {
+      const int sq = lowest(pieces);
+      const int t = b[sq].m_nType;
+      if (!is_piece(t)) continue;
+      switch (kind_of(t)) {
+        case kKing:
+          for (int i = 0; i < T.kingLen[sq]; ++i)
+            if (!(occupied & bit(T.king[sq][i])) && child(sq, T.king[sq][i], kQuiet, t)) return true;
+          break;
+        case kKnight:
+          for (int i = 0; i < T.knightLen[sq]; ++i)
+            if (!(occupied & bit(T.knight[sq][i])) && child(sq, T.knight[sq][i], kQuiet, t)) return true;
+          break;
+        case kPawn: {
+          const int dy = bottom ? -8 : 8;
+          const int y = row_of(sq);
+          if (y == (bottom ? 0 : 7) || (occupied & bit(sq + dy))) break;
+          if (child(sq, sq + dy, kQuiet, t)) return true;
+          if (y == (bottom ? 6 : 1) && !(occupied & bit(sq + 2 * dy)) && child(sq, sq + 2 * dy, kQuiet, t)) return true;
+          break;
+        }
+        default: {
+          const int piece = kind_of(t);
+          const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+          // A queen's or rook's quiet moves all score alike.
+          const int terms = move_terms(e_, t, Side, sq, sq, kQuiet, catches_);
+          for (int d = d0; d < d1; ++d) {
+            const std::int8_t* r = T.ray[sq][d];
+            const int stop = first_blocker(sq, d, occupied);
+            const int quiet = stop < 0 ? T.rayLen[sq][d] : steps_before(sq, d, stop);
+            for (int i = 0; i < quiet; ++i)
+              if (piece == kBishop ? child(sq, r[i], kQuiet, t) : child(sq, r[i], kQuiet, t, score_ + terms))
+                return true;
+          }
+          break;
+        }
+      }
+    }
+    return false;
+  }
+
+  // One child: true when it ends the node, with result_ set.
+  bool child(int from, int to, int kind, int t) {
+    const int terms = move_terms(e_, t, Side, from, to, kind, catches_);
+    return child(from, to, kind, t, kBlackMoves ? score_ + kValue[kind] + terms : score_ + terms - kValue[kind]);
+  }
+  bool child(int from, int to, int kind, int t, int childScore) {
+    int f;
+    if (visited_++ == 0 || kind == kEnPassant || kind == kCastling) {
+      f = play(from, to, kind, t, childScore);
+    } else {
+      // The leaf's need, as leaf_node reckons it; moves of one piece often
+      // share it.
+      const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
+      if (!haveReplies_) {
+        replies_.build(e_, kReply);
+        haveReplies_ = true;
+      }
+      if (need != need_ || from != spoiledFrom_) {
+        spoil_ = replies_.spoilers(from, need);
+        need_ = need;
+        spoiledFrom_ = from;
+      }
+      if (!(spoil_ & bit(to))) {
+        ++MChess::s_nodeCount;
+        f = kReply == kBlack ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1));
+#if VELLUMOR_ENGINE_CHECKS
+        const std::uint64_t counted = MChess::s_nodeCount;
+        ENGINE_CHECK(play(from, to, kind, t, childScore) == f);
+        MChess::s_nodeCount = counted;
+#endif
+      } else {
+        f = play(from, to, kind, t, childScore);
+      }
+    }
+    if constexpr (kBlackMoves) {
+      if (f >= beta_) {
+        result_ = 99992 + ply_;
+        return true;
+      }
+      if (f > alpha_) alpha_ = f;
+    } else {
+      if (f <= alpha_) {
+        result_ = -(99992 + ply_);
+        return true;
+      }
+      if (f < beta_) beta_ = f;
+    }
+    return false;
+  }
+
+  // The leaf reads the board, the sets and the en-passant square, never the
+  // castling flags: those stay as they are.
+  int play(int from, int to, int kind, int t, int childScore) {
+    ++MChess::s_nodeCount;
+    const MMove mv(from >> 3, from & 7, to >> 3, to & 7, kind);
+    // A king is never taken on the board: the capture ends the node above.
+    ENGINE_CHECK(!is_piece(kind) || kind_of(kind) != kKing);
+    const UnmakeGuard guard(e_, MChess::m_pan);
+    make_move(MChess::m_pan, mv);
+    e_.m_nPassX = e_.m_nPassY = -1;
+    if (kind_of(t) == kPawn && (to - from == 16 || from - to == 16)) {
+      e_.m_nPassX = from & 7;
+      e_.m_nPassY = (from + to) >> 4;
+    }
+    occ_toggle_move(mv, Side, t);
+    const int v = leaf_node(e_, kReply, ply_ - 1, alpha_, beta_, childScore);
+    unmake_move(MChess::m_pan, mv);
+    e_.m_nPassX = passX_;
+    e_.m_nPassY = passY_;
+    occ_toggle_move(mv, Side, t);
+    ENGINE_CHECK(guard.unchanged());
+    ENGINE_CHECK(occ_matches_board());
+    return v;
+  }
+
+  MChess& e_;
+  const int ply_;
+  int alpha_, beta_;
+  const int score_, catches_, passX_, passY_;
+  int visited_ = 0;
+  int result_ = 0;
+  bool haveReplies_ = false;
+  SiblingReplies replies_;
+  // The spoilers last asked for, and for what.
+  std::uint64_t spoil_ = 0;
+  int need_ = 0, spoiledFrom_ = -1;
+};
+
 template <int Side>
 int node(MChess& e, int ply, int alpha, int beta, int score) {
   ++MChess::s_nodeCount;
@@ -269,6 +454,8 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   MMove* list = e.m_plyMoves[ply];
   e.s_passrcast(ply);
   StagedMoves moves(e, list, &e.m_plyCount[ply], Side);
+  if (ply - 1 <= e.m_nLeafPly && !moves.listed_all())
+    return LeafParent<Side>(e, ply, alpha, beta, score).run(moves, list);
   if (moves.size() == 0 && !moves.more()) return score;
   if (list[0].m_nKind == other_colour(Side) + kKing) return black ? 99992 + ply : -(99992 + ply);
   const int catches = e.m_nTopCatch + e.m_nBottomCatch;
@@ -277,59 +464,28 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   const int passX = e.m_nPassX, passY = e.m_nPassY;
   unsigned char castle[6];
   std::memcpy(castle, e.m_bCastle, sizeof castle);
-  // Children that are leaves: past the first, the replies are worth finding
-  // once for them all (most nodes end on their first move).
-  constexpr int reply = other_colour(Side);
-  const bool leafChildren = ply - 1 <= e.m_nLeafPly;
-  const int settled = reply == kBlack ? 99992 + (ply - 1) : -(99992 + (ply - 1));
-  SiblingReplies replies;
-  bool haveReplies = false;
   for (int i = 0; i < moves.size() || moves.more(); ++i) {
     const MMove mv = list[i];
     const int t = MChess::m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
     // A king is never taken on the board: the capture ends the node above.
     // So a position with one king of each colour keeps them.
     ENGINE_CHECK(!is_piece(mv.m_nKind) || kind_of(mv.m_nKind) != kKing);
-    const int from = mv.m_nFromY * 8 + mv.m_nFromX, to = mv.m_nToY * 8 + mv.m_nToX;
-    const int terms = move_terms(e, t, Side, from, to, mv.m_nKind, catches);
-    const int childScore = black ? score + kValue[mv.m_nKind] + terms : score + terms - kValue[mv.m_nKind];
-    auto play = [&] {
-      const UnmakeGuard guard(e, MChess::m_pan);
-      make_move(MChess::m_pan, mv);
-      bookkeep(e, MChess::m_pan, mv);
-      occ_toggle_move(mv, Side, t);
-      const int v = node<reply>(e, ply - 1, alpha, beta, childScore);
-      unmake_move(MChess::m_pan, mv);
-      e.m_nPassX = passX;
-      e.m_nPassY = passY;
-      std::memcpy(e.m_bCastle, castle, sizeof castle);
-      occ_toggle_move(mv, Side, t);
-      ENGINE_CHECK(guard.unchanged());
-      ENGINE_CHECK(occ_matches_board());
-      return v;
-    };
+    const UnmakeGuard guard(e, MChess::m_pan);
+    make_move(MChess::m_pan, mv);
+    bookkeep(e, MChess::m_pan, mv);
+    occ_toggle_move(mv, Side, t);
+    const int terms =
+        move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
     int f;
-    if (leafChildren && i > 0 && mv.m_nKind != kEnPassant && mv.m_nKind != kCastling) {
-      if (!haveReplies) {
-        replies.build(e, reply);
-        haveReplies = true;
-      }
-      // The leaf's need, as leaf_node reckons it.
-      const int need = reply == kBlack ? beta - childScore : childScore - alpha;
-      if (replies.settles(from, to, need)) {
-        ++MChess::s_nodeCount;
-        f = settled;
-#if VELLUMOR_ENGINE_CHECKS
-        const std::uint64_t counted = MChess::s_nodeCount;
-        ENGINE_CHECK(play() == settled);
-        MChess::s_nodeCount = counted;
-#endif
-      } else {
-        f = play();
-      }
-    } else {
-      f = play();
-    }
+    if constexpr (black) f = node<kWhite>(e, ply - 1, alpha, beta, score + kValue[mv.m_nKind] + terms);
+    else f = node<kBlack>(e, ply - 1, alpha, beta, score + terms - kValue[mv.m_nKind]);
+    unmake_move(MChess::m_pan, mv);
+    e.m_nPassX = passX;
+    e.m_nPassY = passY;
+    std::memcpy(e.m_bCastle, castle, sizeof castle);
+    occ_toggle_move(mv, Side, t);
+    ENGINE_CHECK(guard.unchanged());
+    ENGINE_CHECK(occ_matches_board());
     if constexpr (black) {
       if (f >= beta) return 99992 + ply;
       if (f > alpha) alpha = f;
