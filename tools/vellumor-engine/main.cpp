@@ -23,8 +23,8 @@
 #include "engine/bench_positions.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
+#include "pgn/pgn.h"
 #include "tools/vellumor-engine/computer_move.h"
-#include "tools/vellumor-engine/pgn.h"
 #include "tools/vellumor-engine/uci.h"
 
 namespace {

@@ -21,12 +21,27 @@ struct RecordEntry {
 // file's size, or whose count, squares or kinds are out of range.
 bool parse_record(const unsigned char* data, std::size_t size, std::vector<RecordEntry>* entries, std::string* error);
 
-// What the description file says of one slot.
+// The same from the record's three columns as the game keeps them in
+// memory (destination * 10 + origin for columns and rows, then the kind),
+// count entries long, checked as a file's are.
+bool record_entries(const signed char* columns, const signed char* rows, const signed char* kinds, int count,
+    std::vector<RecordEntry>* entries, std::string* error);
+
+// How a game ended, as the one who saw it end tells.
+enum class GameEnd { Unknown, WhiteWon, BlackWon, Drawn };
+
+// What is known of a game besides its moves: what the description file
+// says of a slot, or what the match that just ended knows.
 struct RecordInfo {
   int playerColour = -1;  // 0 white, 6 black; -1 not known
   int tournament = 0;     // 1..20 a tournament, 30 VS mode, 31 practice; 0 not known
   int opponent = 0;       // roster id 1..16; 0 not known
   int month = 0, day = 0;
+  int year = 0;  // 0 not known (a slot keeps none)
+  // Taken where the final position tells nothing (a loss on time); the
+  // board's own result wins over it.
+  GameEnd end = GameEnd::Unknown;
+  std::string endNote = "";  // why, a sentence for the closing comment; may be empty
 };
 
 // Slot 0..5 of the description file's bytes. False, with the reason, when
@@ -45,6 +60,8 @@ struct PgnGame {
 // Replays the entries on the engine's boards under the game's rules (a
 // player colour of -1 is taken from the first move) and writes the game.
 // Fails when the entries are no game: a move out of turn, one the rules do
-// not allow, or one recorded as another kind than it is.
+// not allow, or one recorded as another kind than it is. The engine (its
+// boards, the shared instance and its counters) is left as it was found,
+// so a match on screen can call it; not while a search runs.
 bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& info, const std::string& nickname,
     PgnGame* game, std::string* error);

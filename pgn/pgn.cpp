@@ -1,7 +1,8 @@
-#include "tools/vellumor-engine/pgn.h"
+#include "pgn/pgn.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/roster.h"
 #include "engine/codes.h"
@@ -162,6 +163,36 @@ private:
 
 const char* colour_name(int colour) { return colour == kWhite ? "White" : "Black"; }
 
+// The replay borrows the engine's one shared instance and its boards; the
+// match that asks may still draw and read them.
+class EngineKept {
+public:
+  EngineKept()
+      : engine_(std::make_unique<MChess>(mChess)),
+        roots_(MChess::s_rootCount),
+        pieces_(MChess::s_pieceCount),
+        nodes_(MChess::s_nodeCount) {
+    std::memcpy(pan_, MChess::m_pan, sizeof pan_);
+    std::memcpy(dpan_, MChess::m_dpan, sizeof dpan_);
+  }
+  ~EngineKept() {
+    mChess = *engine_;
+    std::memcpy(MChess::m_pan, pan_, sizeof pan_);
+    std::memcpy(MChess::m_dpan, dpan_, sizeof dpan_);
+    MChess::s_rootCount = roots_;
+    MChess::s_pieceCount = pieces_;
+    MChess::s_nodeCount = nodes_;
+  }
+  EngineKept(const EngineKept&) = delete;
+  EngineKept& operator=(const EngineKept&) = delete;
+
+private:
+  std::unique_ptr<MChess> engine_;  // tens of kilobytes: not on the stack
+  MStone pan_[8][8], dpan_[8][8];
+  int roots_, pieces_;
+  std::uint64_t nodes_;
+};
+
 }  // namespace
 
 bool parse_record(const unsigned char* data, std::size_t size, std::vector<RecordEntry>* entries, std::string* error) {
@@ -173,11 +204,19 @@ bool parse_record(const unsigned char* data, std::size_t size, std::vector<Recor
   if (n > static_cast<std::uint32_t>(kRecordMaxMoves))
     return fail(error, "the record's move count " + std::to_string(static_cast<std::int32_t>(n)) + " is not 0.." +
                            std::to_string(kRecordMaxMoves));
+  const auto* column = reinterpret_cast<const signed char*>(data);
+  return record_entries(column, column + kRecordMaxMoves, column + 2 * kRecordMaxMoves, static_cast<int>(n), entries,
+      error);
+}
+
+bool record_entries(const signed char* columns, const signed char* rows, const signed char* kinds, int count,
+    std::vector<RecordEntry>* entries, std::string* error) {
+  if (count < 0 || count > kRecordMaxMoves)
+    return fail(error,
+        "the record's move count " + std::to_string(count) + " is not 0.." + std::to_string(kRecordMaxMoves));
   entries->clear();
-  for (int i = 0; i < static_cast<int>(n); ++i) {
-    const auto x = static_cast<signed char>(data[i]);
-    const auto y = static_cast<signed char>(data[kRecordMaxMoves + i]);
-    const auto s = static_cast<signed char>(data[2 * kRecordMaxMoves + i]);
+  for (int i = 0; i < count; ++i) {
+    const signed char x = columns[i], y = rows[i], s = kinds[i];
     if (!square_pair_ok(x) || !square_pair_ok(y))
       return fail(error, "record entry " + std::to_string(i + 1) + " names a square off the board");
     if (s < 0 || s > kSkipped) return fail(error, "record entry " + std::to_string(i + 1) + " has an unknown kind");
@@ -225,6 +264,7 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
   }
   if (bottom < 0) bottom = kWhite;
 
+  const EngineKept kept;
   MChess& e = mChess;
   e.init_ready(bottom, other_colour(bottom));
   *game = PgnGame{};
@@ -294,6 +334,12 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
     result = "1/2-1/2", ending = "Drawn: neither side has the pieces left to mate.";
   } else if (ends_in_repetition(entries)) {
     result = "1/2-1/2", ending = "Drawn by repetition.";
+  } else if (info.end != GameEnd::Unknown) {
+    result = info.end == GameEnd::WhiteWon ? "1-0" : info.end == GameEnd::BlackWon ? "0-1" : "1/2-1/2";
+    ending = info.endNote;
+    if (static_cast<int>(entries.size()) >= kRecordMaxMoves)
+      ending = "The record keeps the first " + std::to_string(kRecordMaxMoves) + " moves." +
+               (ending.empty() ? "" : " " + ending);
   } else if (static_cast<int>(entries.size()) >= kRecordMaxMoves) {
     ending = "The record keeps the first " + std::to_string(kRecordMaxMoves) + " moves; the game went on.";
   } else if (ply > 0) {
@@ -315,8 +361,11 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
     event = "Vellumor practice";
   }
   char date[16] = "????.??.??";
-  if (info.month >= 1 && info.month <= 12 && info.day >= 1 && info.day <= 31)
-    std::snprintf(date, sizeof date, "????.%02d.%02d", info.month, info.day);
+  if (info.month >= 1 && info.month <= 12 && info.day >= 1 && info.day <= 31) {
+    if (info.year >= 1 && info.year <= 9999)
+      std::snprintf(date, sizeof date, "%04d.%02d.%02d", info.year, info.month, info.day);
+    else std::snprintf(date, sizeof date, "????.%02d.%02d", info.month, info.day);
+  }
   std::string& t = game->text;
   auto tag = [&t](const char* name, const std::string& value) {
     // Appended piece by piece: GCC 12 at -O2 misreads the chain of string

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/codes.h"
-#include "tools/vellumor-engine/pgn.h"
+#include "engine/mchess.h"
+#include "engine/position.h"
+#include "pgn/pgn.h"
 
 namespace {
 
@@ -151,6 +153,102 @@ TEST(Pgn, ResultFromTheFinalPosition) {
     ASSERT_GE(text.size(), std::strlen(c.ending));
     EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << c.moves;
   }
+}
+
+// A match that just ended knows how: where the board is silent (a loss on
+// time) its verdict and note are the result; where the board tells, the
+// board wins. A known year completes the date.
+TEST(Pgn, TheMatchsVerdictWhereTheBoardIsSilent) {
+  struct Case {
+    const char* moves;
+    GameEnd end;
+    const char* note;
+    const char* ending;
+  } cases[] = {
+      {"e2e4 e7e5", GameEnd::BlackWon, "White ran out of time.", "1. e4 e5 {White ran out of time.} 0-1"},
+      {"e2e4", GameEnd::WhiteWon, "", "1. e4 1-0"},
+      {"e2e4 e7e5", GameEnd::Drawn, "", "1. e4 e5 1/2-1/2"},
+      {"f2f3 e7e5 g2g4 d8h4", GameEnd::WhiteWon, "White ran out of time.", "2. g4 Qh4# 0-1"},
+  };
+  for (const Case& c : cases) {
+    RecordInfo info{kWhite, 31, 3, 5, 9};
+    info.year = 2031;
+    info.end = c.end;
+    info.endNote = c.note;
+    const Converted r = convert(record(c.moves, kWhite), info, "Mira");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string text = movetext(r.game.text);
+    ASSERT_GE(text.size(), std::strlen(c.ending)) << text;
+    EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << c.moves;
+    const std::string result = c.ending + std::string(c.ending).rfind(' ') + 1;
+    EXPECT_NE(r.game.text.find("[Result \"" + result + "\"]"), std::string::npos) << r.game.text;
+    EXPECT_NE(r.game.text.find("[Date \"2031.05.09\"]"), std::string::npos) << r.game.text;
+  }
+  // A full record says it was cut as well (an eight-move cycle: no
+  // repetition by the game's rule).
+  std::string moves;
+  for (int i = 0; i < kRecordMaxMoves / 8; ++i) moves += "g1f3 g8f6 f3g1 f6g8 b1c3 b8c6 c3b1 c6b8 ";
+  moves += "g1f3 g8f6";
+  RecordInfo info;
+  info.end = GameEnd::Drawn;
+  info.endNote = "Agreed.";
+  const std::string text = movetext(convert(record(moves, kWhite), info).game.text);
+  EXPECT_NE(text.find("{The record keeps the first 202 moves. Agreed.} 1/2-1/2"), std::string::npos) << text;
+}
+
+// The game calls the writer with its own match on the engine's boards: the
+// replay must leave the working and display boards, the shared instance's
+// fields and the counters as they were.
+TEST(Pgn, LeavesTheEngineAsItFoundIt) {
+  int side = kWhite;
+  std::string error;
+  ASSERT_TRUE(load_fen(mChess, "r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 0 1", kBlack, &side, &error)) << error;
+  MChess::m_dpan[0][0].set(kBlack + kQueen, kBlack);  // the display board may differ from the working one
+  mChess.m_nLastFromY = 2;
+  MChess::s_nodeCount = 12345;
+  const std::string fen = to_fen(mChess, side);
+  const MStone display = MChess::m_dpan[0][0];
+  const MChess before = mChess;
+
+  const Converted r = convert(record(kOpera, kWhite), RecordInfo{}, "n");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(to_fen(mChess, side), fen);
+  EXPECT_EQ(MChess::m_dpan[0][0].m_nType, display.m_nType);
+  EXPECT_EQ(mChess.m_nBottomColor, kBlack);
+  EXPECT_EQ(mChess.m_nLastFromY, 2);
+  EXPECT_EQ(mChess.m_nPassX, before.m_nPassX);
+  EXPECT_EQ(mChess.m_nTopCatch, before.m_nTopCatch);
+  EXPECT_EQ(std::memcmp(mChess.m_bCastle, before.m_bCastle, sizeof before.m_bCastle), 0);
+  EXPECT_EQ(MChess::s_nodeCount, 12345u);
+}
+
+// The record in memory is read as its file is: the same entries, and the
+// same refusals of a count or a square out of range.
+TEST(Pgn, RecordInMemoryReadsAsItsFile) {
+  const std::vector<unsigned char> file = record(kOpera, kBlack);
+  std::vector<RecordEntry> fromFile, fromMemory;
+  std::string error;
+  ASSERT_TRUE(parse_record(file.data(), file.size(), &fromFile, &error)) << error;
+  const auto* column = reinterpret_cast<const signed char*>(file.data());
+  const signed char* row = column + kRecordMaxMoves;
+  const signed char* kind = column + 2 * kRecordMaxMoves;
+  const int n = static_cast<int>(fromFile.size());
+  ASSERT_TRUE(record_entries(column, row, kind, n, &fromMemory, &error)) << error;
+  ASSERT_EQ(fromMemory.size(), fromFile.size());
+  for (int i = 0; i < n; ++i) {
+    const RecordEntry &a = fromFile[i], &b = fromMemory[i];
+    EXPECT_EQ(std::vector<int>({a.fromRow, a.fromCol, a.toRow, a.toCol, a.kind}),
+        std::vector<int>({b.fromRow, b.fromCol, b.toRow, b.toCol, b.kind}))
+        << i;
+  }
+  for (int count : {-1, kRecordMaxMoves + 1}) {
+    EXPECT_FALSE(record_entries(column, row, kind, count, &fromMemory, &error)) << count;
+    EXPECT_NE(error.find("move count"), std::string::npos) << error;
+  }
+  std::vector<signed char> bad(row, row + n);
+  bad[4] = -3;
+  EXPECT_FALSE(record_entries(column, bad.data(), kind, n, &fromMemory, &error));
+  EXPECT_NE(error.find("entry 5 names a square off the board"), std::string::npos) << error;
 }
 
 // Castling across an attacked square is the game's and not standard chess's:
