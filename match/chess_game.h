@@ -211,6 +211,7 @@ public:
   unsigned char m_bNetGame = 0;    // an online game is in progress
   int m_nResultTicks = 0;          // online ticks with the result shown
   int m_nGameCount = 0;            // results shown since the scene was built
+  int m_nShownResult = 0;          // the result popup's: 1 the bottom player won, 2 lost, 3 drawn
   int m_nTimeoutTicks = 0;         // online ticks with the turn-passed mark shown
   float m_fTurnTime = 0;           // online seconds used in this turn
   // Statistics for the host; the player's own checks, en passant, castlings and promotions.

@@ -1,5 +1,13 @@
 // The end of a game: its statistics, the result popup and its buttons.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "bridge/host.h"
+#include "bridge/share.h"
+#include "core/clock.h"
 #include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
@@ -11,6 +19,7 @@
 #include "match/localised.h"
 #include "match/tags.h"
 #include "match/tournament.h"
+#include "pgn/pgn.h"
 
 using namespace vp;
 
@@ -24,6 +33,45 @@ int takenOf(int colour) {
 }
 
 Texts kOneMore = {"Would you like to play chess again?\n", "한게임 더 하시겠습니까?\n", "再挑戦しますか?\n"};
+
+// The game number a record of this match is kept under.
+int recordGameNumber() {
+  switch (matchMode()) {
+    case kModeTournament: return m_nTrophyCursor + 1;
+    case kModeVs: return kRecordVsGame;
+    default: return kRecordOtherGame;
+  }
+}
+
+// The game on the board as PGN, named and dated as its saved record would
+// be, with the result the popup shows; "" when the record is no game.
+std::string gameAsPgn(int shownResult, bool outOfTime) {
+  std::vector<RecordEntry> entries;
+  std::string error;
+  if (!record_entries(R_GX, R_GY, R_GS, R_GN, &entries, &error)) {
+    std::fprintf(stderr, "vellumor: the game is not shared as PGN: %s\n", error.c_str());
+    return "";
+  }
+  const std::tm now = localTimeNow();
+  RecordInfo info;
+  info.playerColour = m_uStone;
+  info.tournament = recordGameNumber();
+  info.opponent = m_nEnemyChar;
+  info.year = now.tm_year + 1900;
+  info.month = now.tm_mon + 1;
+  info.day = now.tm_mday;
+  const int winner = shownResult == 1 ? m_uStone : m_eStone;
+  info.end = shownResult == 3 ? GameEnd::Drawn : winner == kWhite ? GameEnd::WhiteWon : GameEnd::BlackWon;
+  if (shownResult < 1 || shownResult > 3) info.end = GameEnd::Unknown;
+  if (outOfTime) info.endNote = std::string(m_uStone == kWhite ? "White" : "Black") + " ran out of time.";
+  PgnGame game;
+  const std::string nickname(m_cNickname, strnlen(m_cNickname, sizeof m_cNickname));
+  if (!record_to_pgn(entries, info, nickname, &game, &error)) {
+    std::fprintf(stderr, "vellumor: the game is not shared as PGN: %s\n", error.c_str());
+    return "";
+  }
+  return game.text;
+}
 
 }  // namespace
 
@@ -41,6 +89,8 @@ void ChessGame::setResult(int result) {
     if (isOnline()) ++ex_nUserLose;
   }
   m_bPopup = 1;
+  m_nShownResult = result;
+  setSharedGame("");
   m_nResultTicks = 0;
   ++m_nGameCount;
   // Time can run out with the items open: a finished game can no longer be
@@ -121,11 +171,7 @@ void ChessGame::resultSaveCallback(Ref*) {
   m_bPopup = 0;
   m_nReplayOldScene = kReturnMatch;
   m_nGiboUstone = m_uStone;
-  switch (matchMode()) {
-    case kModeTournament: m_nGiboTournament = m_nTrophyCursor + 1; break;
-    case kModeVs: m_nGiboTournament = kRecordVsGame; break;
-    default: m_nGiboTournament = kRecordOtherGame; break;
-  }
+  m_nGiboTournament = recordGameNumber();
   m_nGiboEchar = m_nEnemyChar;
   leaveTo(SceneId::Replay, false);
 }
@@ -133,5 +179,7 @@ void ChessGame::resultSaveCallback(Ref*) {
 void ChessGame::resultShareCallback(Ref*) {
   if (m_pNextScene) return;
   playEffect("snd/select.ogg");
+  // The replay borrows the engine, which a running search owns.
+  setSharedGame(workerBusy() ? "" : gameAsPgn(m_nShownResult, outOfTime()));
   doShare();
 }

@@ -4,6 +4,7 @@
 #include "board/board_frame.h"
 #include "board/board_geometry.h"
 #include "bridge/host.h"
+#include "bridge/share.h"
 #include "core/gibo.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
@@ -68,6 +69,8 @@ ChessGame::~ChessGame() {
   m_pDieTex = nullptr;
   stopWorker();
   if (s_newest == this) s_newest = nullptr;
+  // A picture shared after the match has gone is not of its game.
+  setSharedGame("");
   NotificationCenter::getInstance()->removeObserver(this, "gameinmenu");
   if (m_pNextScene) m_pNextScene->release();
   m_pNextScene = nullptr;

@@ -15,6 +15,7 @@
 
 #include "app/app_delegate.h"
 #include "bridge/host_callbacks.h"
+#include "bridge/share.h"
 #include "core/gibo.h"
 #include "core/globals.h"
 #include "core/safe_file.h"
@@ -184,4 +185,24 @@ TEST_F(SaveFailureTest, AGameSavedIntoASlotOnAFullDiskIsShownAndTheSlotKeepsItsG
   EXPECT_NE(err.find("vellumor: could not save " + (dir / "data" / RmsGibo(2)).string() + ": No space left on device"),
       std::string::npos)
       << err;
+}
+
+// The desktop's share: the game's PGN that cannot be written is shown as a
+// failed save, and the picture is kept all the same.
+TEST_F(SaveFailureTest, ASharedGameOnAFullDiskIsShownAndThePictureIsStillSaved) {
+  setSharedGame("[Event \"?\"]\n\n1. e4 *\n");
+  std::string picture;
+  const std::string err = failing(
+      [] {
+        g_errno = ENOSPC;
+        setSaveStepHook(failWrites);
+      },
+      [] { setSaveStepHook(nullptr); }, [&] { picture = saveShareScreenshot(); });
+  setSharedGame("");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(fs::is_regular_file(picture));
+  const std::string pgn = picture.substr(0, picture.size() - 4) + ".pgn";
+  EXPECT_FALSE(fs::exists(pgn));
+  EXPECT_EQ(notice(), "Could not save: the disk is full");
+  EXPECT_NE(err.find("vellumor: could not save " + pgn + ": No space left on device"), std::string::npos) << err;
 }

@@ -460,6 +460,7 @@ TEST_F(Bridge, ShareSavesTheFrameInTheDataFolder) {
   char magic[8] = {};
   in.read(magic, sizeof magic);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".pgn"));  // no game shared with it
   setWritablePath("");
   EXPECT_EQ(saveShareScreenshot(), "");  // nowhere to put it
   vp::driver::clearHooks();

@@ -4,11 +4,15 @@
 // registered by id; the ones the menu opens return into the match as the
 // real ones do.
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "bridge/host_log.h"
+#include "bridge/share.h"
+#include "core/roster.h"
 #include "core/savedata.h"
 #include "core/scenes.h"
 #include "engine/position.h"
@@ -780,6 +784,111 @@ TEST_F(MenuTest, ResultCloseSaveAndShareInEveryMode) {
       driver_->wait(0.6);
     }
     EXPECT_TRUE(showing(c.expect));
+  }
+}
+
+// On the desktop the host saves the shared picture; the game's PGN lands
+// beside it under the same name, and an outside reader gives back the very
+// moves of the record, with the result the popup showed.
+TEST_F(MenuTest, ShareWritesTheGameAsPgnBesideThePicture) {
+  struct Case {
+    const char* name;
+    int mode;
+    const char* moves;  // the player's, and in VS mode the other side's too
+    const char* reply;  // the computer's
+    bool onTime;        // the player's clock runs out after the moves
+    const char* result;
+  };
+  const Case kCases[] = {
+      {"VS mode, mated", 2, "f2f3 e7e5 g2g4 d8h4", nullptr, false, "0-1"},
+      {"practice, lost on time", 3, "e2e4", "e7e5", true, "0-1"},
+  };
+  std::strcpy(m_cNickname, "Mira");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    setHostLog(hostLog_);
+    m_nSelectedMenu = c.mode;
+    ex_bInitGame = 1;
+    s_replies = s_replyNext = 0;
+    if (c.reply) {
+      reply(c.reply, c.reply + 2);
+      ChessGame::setSearch(scriptedSearch);
+    }
+    ChessGame* g = start();
+    play(c.moves);
+    if (c.reply) {
+      ASSERT_TRUE(driver_->waitComputer());
+    }
+    if (c.onTime) {
+      m_nGameTime = 0;
+      m_nGameSecondTime = 2;
+      driver_->wait(4.5);  // two ticks to zero, two seconds of the notice
+    } else {
+      ASSERT_TRUE(mChess.m_bCheckMate);
+      driver_->tap(0, -300);  // past the checkmate notice
+    }
+    Node* popup = g->getChildByTag(kTagResult);
+    ASSERT_NE(popup, nullptr);
+    auto shown = [] {
+      std::string b = to_fen(mChess, kWhite) + " " + std::to_string(mChess.m_nLastToY * 10 + mChess.m_nLastToX);
+      for (const auto& row : MChess::m_dpan)
+        for (const MStone& s : row) b += static_cast<char>('A' + s.m_nType);
+      return b;
+    };
+    const std::string board = shown();
+    tapInPopup(popup, kShare[0], kShare[1]);
+    EXPECT_EQ(hostCalls("doShare"), 1);
+    EXPECT_EQ(shown(), board);  // the board on screen is untouched
+
+    const std::string picture = saveShareScreenshot();  // as the desktop host answers doShare
+    ASSERT_FALSE(picture.empty());
+    ASSERT_EQ(picture.substr(picture.size() - 4), ".png");
+    const std::string pgn = picture.substr(0, picture.size() - 4) + ".pgn";
+    std::ifstream in(pgn);
+    ASSERT_TRUE(in) << pgn;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[White \"Mira\"]\n[Black \"" + strCharId(m_nEnemyChar) + "\"]"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find(std::string("[Result \"") + c.result + "\"]"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("ran out of time") != std::string::npos, c.onTime) << text.str();
+
+    const std::string back = (dir_ / "lalg.pgn").string(), err = (dir_ / "pgn-extract.err").string();
+    const std::string command = std::string(VELLUMOR_PGN_EXTRACT) + " -s --nobadresults -Wlalg -o '" + back + "' '" +
+                                pgn + "' 2>'" + err + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream errIn(err), backIn(back);
+    std::stringstream complaints, lalg;
+    complaints << errIn.rdbuf();
+    lalg << backIn.rdbuf();
+    EXPECT_EQ(complaints.str(), "");
+    std::vector<std::string> read, recorded;
+    bool inComment = false;
+    std::istringstream lines(lalg.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == '[') continue;
+      std::istringstream words(line);
+      for (std::string w; words >> w;) {
+        if (w[0] == '{') inComment = true;
+        const bool skip = inComment || std::isdigit(static_cast<unsigned char>(w[0])) || w == "*";
+        if (w.back() == '}') inComment = false;
+        if (skip) continue;
+        while (w.back() == '+' || w.back() == '#') w.pop_back();
+        read.push_back(w);
+      }
+    }
+    auto square = [](int row, int col) {
+      return std::string(1, static_cast<char>('a' + col)) + std::to_string(8 - row);
+    };
+    for (int i = 0; i < R_GN; ++i)
+      recorded.push_back(square(R_GY[i] % 10, R_GX[i] % 10) + square(R_GY[i] / 10, R_GX[i] / 10));
+    EXPECT_EQ(read, recorded) << lalg.str();
+    EXPECT_EQ(R_GN, static_cast<int>(std::strlen(c.moves) + 1) / 5 + (c.reply ? 1 : 0));
+
+    ChessGame::setSearch(nullptr);
+    Director::getInstance()->replaceScene(Scene::create());
+    driver_->frame();
+    std::filesystem::remove(pgn);
   }
 }
 
