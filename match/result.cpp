@@ -16,6 +16,7 @@
 #include "core/sound.h"
 #include "engine/mchess.h"
 #include "match/chess_game.h"
+#include "match/engine_hold.h"
 #include "match/localised.h"
 #include "match/tags.h"
 #include "match/tournament.h"
@@ -66,7 +67,7 @@ std::string gameAsPgn(int shownResult, bool outOfTime) {
   if (outOfTime) info.endNote = std::string(m_uStone == kWhite ? "White" : "Black") + " ran out of time.";
   PgnGame game;
   const std::string nickname(m_cNickname, strnlen(m_cNickname, sizeof m_cNickname));
-  if (!record_to_pgn(entries, info, nickname, &game, &error)) {
+  if (!record_to_pgn(engine(), entries, info, nickname, &game, &error)) {
     std::fprintf(stderr, "vellumor: the game is not shared as PGN: %s\n", error.c_str());
     return "";
   }
@@ -179,7 +180,6 @@ void ChessGame::resultSaveCallback(Ref*) {
 void ChessGame::resultShareCallback(Ref*) {
   if (m_pNextScene) return;
   playEffect("snd/select.ogg");
-  // The replay borrows the engine, which a running search owns.
-  setSharedGame(workerBusy() ? "" : gameAsPgn(m_nShownResult, outOfTime()));
+  setSharedGame(gameAsPgn(m_nShownResult, outOfTime()));
   doShare();
 }

@@ -163,12 +163,13 @@ private:
 
 const char* colour_name(int colour) { return colour == kWhite ? "White" : "Black"; }
 
-// The replay borrows the engine's one shared instance and its boards; the
-// match that asks may still draw and read them.
+// The replay borrows the engine and its boards; the match that asks may
+// still draw and read them.
 class EngineKept {
 public:
-  EngineKept()
-      : engine_(std::make_unique<MChess>(mChess)),
+  explicit EngineKept(MChess& engine)
+      : live_(engine),
+        engine_(std::make_unique<MChess>(engine)),
         roots_(MChess::s_rootCount),
         pieces_(MChess::s_pieceCount),
         nodes_(MChess::s_nodeCount) {
@@ -176,7 +177,7 @@ public:
     std::memcpy(dpan_, MChess::m_dpan, sizeof dpan_);
   }
   ~EngineKept() {
-    mChess = *engine_;
+    live_ = *engine_;
     std::memcpy(MChess::m_pan, pan_, sizeof pan_);
     std::memcpy(MChess::m_dpan, dpan_, sizeof dpan_);
     MChess::s_rootCount = roots_;
@@ -187,6 +188,7 @@ public:
   EngineKept& operator=(const EngineKept&) = delete;
 
 private:
+  MChess& live_;
   std::unique_ptr<MChess> engine_;  // tens of kilobytes: not on the stack
   MStone pan_[8][8], dpan_[8][8];
   int roots_, pieces_;
@@ -247,8 +249,8 @@ std::string nickname_from_bytes(const unsigned char* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), len);
 }
 
-bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& info, const std::string& nickname,
-    PgnGame* game, std::string* error) {
+bool record_to_pgn(MChess& engine, const std::vector<RecordEntry>& entries, const RecordInfo& info,
+    const std::string& nickname, PgnGame* game, std::string* error) {
   // The bottom player moved first exactly when the first move starts from
   // the two bottom rows.
   int bottom = info.playerColour;
@@ -264,8 +266,8 @@ bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& in
   }
   if (bottom < 0) bottom = kWhite;
 
-  const EngineKept kept;
-  MChess& e = mChess;
+  const EngineKept kept(engine);
+  MChess& e = engine;
   e.init_ready(bottom, other_colour(bottom));
   *game = PgnGame{};
   Lines moves;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class MChess;
+
 inline constexpr std::size_t kRecordFileBytes = 610;
 inline constexpr int kRecordMaxMoves = 202;
 inline constexpr std::size_t kRecordInfoFileBytes = 48;
@@ -60,8 +62,9 @@ struct PgnGame {
 // Replays the entries on the engine's boards under the game's rules (a
 // player colour of -1 is taken from the first move) and writes the game.
 // Fails when the entries are no game: a move out of turn, one the rules do
-// not allow, or one recorded as another kind than it is. The engine (its
-// boards, the shared instance and its counters) is left as it was found,
-// so a match on screen can call it; not while a search runs.
-bool record_to_pgn(const std::vector<RecordEntry>& entries, const RecordInfo& info, const std::string& nickname,
-    PgnGame* game, std::string* error);
+// not allow, or one recorded as another kind than it is. `engine` is the
+// process's one engine, which the caller holds (no search may run on it);
+// it and its boards and counters are left as they were found, so a match
+// on screen can call this.
+bool record_to_pgn(MChess& engine, const std::vector<RecordEntry>& entries, const RecordInfo& info,
+    const std::string& nickname, PgnGame* game, std::string* error);

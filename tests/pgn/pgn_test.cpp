@@ -57,7 +57,7 @@ Converted convert(const std::vector<unsigned char>& bytes, RecordInfo info = {},
   Converted c{false, {}, {}};
   std::vector<RecordEntry> entries;
   c.ok = parse_record(bytes.data(), bytes.size(), &entries, &c.error) &&
-         record_to_pgn(entries, info, nick, &c.game, &c.error);
+         record_to_pgn(mChess, entries, info, nick, &c.game, &c.error);
   return c;
 }
 

@@ -88,12 +88,12 @@ TEST(WindowGeometry, TheWindowLineRoundTripsAndDamageIsRefused) {
     EXPECT_EQ(*back, p);
   }
   EXPECT_EQ(formatWindowPlacement({1, 2, 300, 400, false}), "window 1 2 300 400 windowed\n");
-  const char* damaged[] = {
-      "", "\n", "window", "window 1 2 300 400", "window 1 2 300 400 maximised\n", "window 1 2 300 windowed\n",
-      "window 1 2 300 400 windowed extra\n", "windows 1 2 300 400 windowed\n", "window  1 2 300 400 windowed\n",
-      "window +1 2 300 400 windowed\n", "window 1 2 x 400 windowed\n", "window 1 2 300 400 windowed\n\n",
-      "window 1 2 0 400 windowed\n", "window 1 2 300 -400 windowed\n", "window 1 2 99999999 400 windowed\n",
-      "window 1 2 300 400 windowed\r\n", "window 99999999999999999999 2 300 400 windowed\n"};
+  const char* damaged[] = {"", "\n", "window", "window 1 2 300 400", "window 1 2 300 400 maximised\n",
+      "window 1 2 300 windowed\n", "window 1 2 300 400 windowed extra\n", "windows 1 2 300 400 windowed\n",
+      "window  1 2 300 400 windowed\n", "window +1 2 300 400 windowed\n", "window 1 2 x 400 windowed\n",
+      "window 1 2 300 400 windowed\n\n", "window 1 2 0 400 windowed\n", "window 1 2 300 -400 windowed\n",
+      "window 1 2 99999999 400 windowed\n", "window 1 2 300 400 windowed\r\n",
+      "window 99999999999999999999 2 300 400 windowed\n"};
   for (const char* text : damaged) EXPECT_FALSE(parseWindowPlacement(text).has_value()) << '"' << text << '"';
   EXPECT_FALSE(parseWindowPlacement(std::string("window 1 2 300 400 windowed\0x", 29)).has_value()) << "a NUL";
 }

@@ -343,7 +343,7 @@ int cmd_pgn(const Options& o) {
   }
 
   PgnGame game;
-  if (!record_to_pgn(entries, info, nickname, &game, &error)) {
+  if (!record_to_pgn(mChess, entries, info, nickname, &game, &error)) {
     std::fprintf(stderr, "vellumor-engine: %s: %s\n", path.c_str(), error.c_str());
     return 1;
   }
