@@ -438,6 +438,27 @@ bool writeFileAtomic(const std::string& path, const void* data, std::size_t size
   return false;
 }
 
+bool removePlayerFile(const std::string& path) {
+  if (path.empty() || isFileHeld(path)) return false;
+  Place at;
+  std::string why;
+  switch (locate(path, &at, &why)) {
+    case Walk::Found: break;
+    case Walk::Missing: return true;
+    case Walk::Refused: hold(path, why); return false;
+  }
+  struct stat st {};
+  const std::string refusal = refusalOf(at.dir.get(), at.name, at.viaLink, &st);
+  if (!refusal.empty()) {
+    hold(path, refusal);
+    return false;
+  }
+  if (st.st_mode == 0) return true;
+  if (::unlinkat(at.dir.get(), at.name.c_str(), 0) != 0) return errno == ENOENT;
+  syncFolder(at.dir.get());
+  return true;
+}
+
 void removeStaleTempFiles(const std::string& path) {
   if (path.empty()) return;
   Place at;

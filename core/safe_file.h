@@ -46,6 +46,12 @@ void forgetHeldFiles();
 // removed. Returns false on failure, and for a held file.
 bool writeFileAtomic(const std::string& path, const void* data, std::size_t size);
 
+// Removes the file `path`, found as writes find it (through a link, the file
+// it points to goes and the link stays). Only a regular file is removed, and
+// never a held one: anything else in its place is held as unreadable.
+// True when the file is gone or was never there.
+bool removePlayerFile(const std::string& path);
+
 // Removes temporary files that an interrupted writeFileAtomic(path) left
 // beside `path`. Only safe while nothing is saving that file.
 void removeStaleTempFiles(const std::string& path);

@@ -157,6 +157,10 @@ private:
   // stays) while no such scene can be made. `keepGame`: the game is kept
   // in g_leftMatch for the match scene that comes back.
   bool leaveTo(SceneId id, bool delayed, bool keepGame = false);
+  // The match on disk, for a later run if this one dies: written after every
+  // move (main thread, the worker idle), removed once the match has ended.
+  void keepThisMatch();
+  void forgetThisMatch();
   // The interrupted game: from the snapshot kept when it was left, else
   // from its record.
   void resumeGame();

@@ -29,7 +29,10 @@ void ChessGame::timer(float dt) {
       if (m_pGameTimeLabel) m_pGameTimeLabel->setString(g_strTime);
     } else if (m_nGameSecondTime > 0) {
       --m_nGameSecondTime;
-      if (m_nGameSecondTime == 0) setTimeout();
+      if (m_nGameSecondTime == 0) {
+        keepThisMatch();
+        setTimeout();
+      }
       formatSeconds(g_strTime, sizeof g_strTime, m_nGameSecondTime);
       m_pSecondLabel->setString(g_strTime);
     }

@@ -138,6 +138,8 @@ void ChessGame::put_after() {
     setCheckMate();
     playEffect("snd/checkmate.ogg");
     m_nWin = bottom ? 1 : 2;
+    // Until its notice is tapped the result is not taken (nor the career moved on).
+    keepThisMatch();
     return;
   }
   if (engine().m_bStaleMate) {
@@ -147,6 +149,7 @@ void ChessGame::put_after() {
     setStaleMate();
     playEffect("snd/stalemate.ogg");
     m_nWin = 3;
+    keepThisMatch();
     return;
   }
   if (engine().m_bDraw) {
@@ -163,10 +166,6 @@ void ChessGame::put_after() {
     m_curturn = 2;
     m_curstone = m_eStone;
     m_pTurnMark->setPosition(cx() + 274, cy() + 432);
-    if (!m_bPtop && !isOnline()) {
-      if (m_pThinking) m_pThinking->setVisible(true);
-      wakeWorker();
-    }
   } else {
     m_curturn = 1;
     m_curstone = m_uStone;
@@ -174,6 +173,12 @@ void ChessGame::put_after() {
   }
   m_fTurnTime = 0;
   if (isOnline()) m_pTurnMark->setPositionX(m_curstone == kWhite ? cx() - 274 : cx() + 274);
+  // Kept before the worker takes the engine.
+  keepThisMatch();
+  if (m_curturn == 2 && !m_bPtop && !isOnline()) {
+    if (m_pThinking) m_pThinking->setVisible(true);
+    wakeWorker();
+  }
 }
 
 void ChessGame::endDrawn() {

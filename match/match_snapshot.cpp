@@ -4,49 +4,16 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/career.h"
 #include "core/globals.h"
 #include "core/match_mode.h"
+#include "core/roster.h"
 #include "engine/codes.h"
 #include "engine/mchess.h"
 #include "engine/position.h"
 
-static_assert(std::is_trivially_copyable_v<MatchSnapshot> && alignof(MatchSnapshot) == 1);
-static_assert(sizeof(SnapshotPosition) == 80);
-static_assert(sizeof(MatchSnapshot) == 4 + 1 + 80 + 7 + 12 + 8 + 3 * kGiboMaxMoves + 4);
-
-MatchSnapshot g_leftMatch{};
-
 namespace {
-
-// Longest main time the clock label can show ("99:59:59").
-constexpr int kMaxMainTime = 100 * 3600 - 1;
-constexpr int kMaxMoveTime = 60;
-// Pieces one side can take: all but the king.
-constexpr int kMaxTaken = 15;
-
-void putInt(std::uint8_t* b, int v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-int getInt(const std::uint8_t* b) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= std::uint32_t(b[i]) << (8 * i);
-  return static_cast<int>(u);
-}
-
-bool fail(std::string* why, const char* text) {
-  if (why) *why = text;
-  return false;
-}
-
-bool squareOrNone(int row, int col) {
-  if (row == -1 && col == -1) return true;
-  return row >= 0 && row < 8 && col >= 0 && col < 8;
-}
-
-bool colour(int c) { return c == kWhite || c == kBlack; }
-
+void putInt(std::uint8_t* b, int v) { putSnapshotInt(b, v); }
 }  // namespace
 
 SnapshotPosition capturePosition() {
@@ -89,52 +56,12 @@ MatchSnapshot captureMatch() {
   std::memcpy(s.recordY, R_GY, sizeof s.recordY);
   std::memcpy(s.recordKind, R_GS, sizeof s.recordKind);
   putInt(s.recordCount, R_GN);
+  s.opponent = static_cast<std::uint8_t>(validCharacterId(m_nEnemyChar) ? m_nEnemyChar : 0);
+  s.playerSide = humanSecond() ? 1 : 0;
+  const bool tournament = s.mode == kModeTournament;
+  s.tournament = static_cast<std::uint8_t>(tournament ? m_nTournaCurrent : kNoTournament);
+  s.stage = static_cast<std::uint8_t>(tournament ? m_nTournaState : kStageNone);
   return s;
-}
-
-bool snapshotValid(const MatchSnapshot& s, std::string* why) {
-  if (std::memcmp(s.tag, kSnapshotTag, sizeof s.tag) != 0) return fail(why, "no match is kept");
-  if (s.mode != kModeTournament && s.mode != kModeVs && s.mode != kModePractice)
-    return fail(why, "not an offline mode");
-  const SnapshotPosition& p = s.position;
-  int kings[2] = {0, 0};
-  for (std::uint8_t code : p.board) {
-    if (code == kEmpty) continue;
-    if (!is_piece(code)) return fail(why, "a square holds no piece code");
-    if (kind_of(code) == kKing) ++kings[colour_of(code) / kBlack];
-  }
-  if (kings[0] != 1 || kings[1] != 1) return fail(why, "not one king per side");
-  for (std::uint8_t f : p.castle)
-    if (f > 1) return fail(why, "a castling flag is neither set nor clear");
-  if (!squareOrNone(p.passRow, p.passCol)) return fail(why, "the en-passant square is off the board");
-  if (!squareOrNone(p.lastFromRow, p.lastFromCol) || !squareOrNone(p.lastToRow, p.lastToCol))
-    return fail(why, "the last move is off the board");
-  if (p.bottomTaken > kMaxTaken || p.topTaken > kMaxTaken) return fail(why, "more captures than pieces");
-  if (p.checkMate > 1 || p.staleMate > 1 || (p.checkMate && p.staleMate))
-    return fail(why, "the game-end marks do not agree");
-
-  if (!colour(s.bottomColour) || s.topColour != other_colour(s.bottomColour))
-    return fail(why, "the sides are not white and black");
-  if ((s.first != 1 && s.first != 2) || (s.turn != 1 && s.turn != 2)) return fail(why, "no such side");
-  if (s.colourToMove != (s.turn == 1 ? s.bottomColour : s.topColour))
-    return fail(why, "the colour to move is not the side to move");
-  if (s.difficulty > 4) return fail(why, "no such difficulty");
-  if (s.winner > 3) return fail(why, "no such result");
-  for (std::uint8_t n : s.caught)
-    if (n > kMaxTaken) return fail(why, "more captures than pieces");
-  const int mainTime = getInt(s.mainTime), moveTime = getInt(s.moveTime);
-  if (mainTime < 0 || mainTime > kMaxMainTime || moveTime < 0 || moveTime > kMaxMoveTime)
-    return fail(why, "a clock is out of range");
-  const int count = getInt(s.recordCount);
-  if (count < 0 || count > kGiboMaxMoves) return fail(why, "the move record is out of range");
-  return true;
-}
-
-bool snapshotOfThisGame(const MatchSnapshot& s) {
-  return std::memcmp(s.tag, kSnapshotTag, sizeof s.tag) == 0 && s.mode == matchMode() &&
-         getInt(s.recordCount) == R_GN && std::memcmp(s.recordX, R_GX, sizeof s.recordX) == 0 &&
-         std::memcmp(s.recordY, R_GY, sizeof s.recordY) == 0 &&
-         std::memcmp(s.recordKind, R_GS, sizeof s.recordKind) == 0;
 }
 
 bool restoreMatch(const MatchSnapshot& s, std::string* why) {
@@ -163,28 +90,14 @@ bool restoreMatch(const MatchSnapshot& s, std::string* why) {
   engine().m_bCheckMate = p.checkMate;
   engine().m_bStaleMate = p.staleMate;
   // The engine answers positions no game reaches wrongly (it may take a king).
+  // While a game-end notice waits, the turn has not passed: the side mated
+  // or stalemated is the one to move on the board.
+  const bool ended = p.checkMate || p.staleMate;
   std::string engineWhy;
-  if (!check_reachable(engine(), s.colourToMove, &engineWhy)) {
+  if (!check_reachable(engine(), ended ? other_colour(s.colourToMove) : s.colourToMove, &engineWhy)) {
     if (why) *why = engineWhy;
     return false;
   }
-
-  m_uStone = s.bottomColour;
-  m_eStone = s.topColour;
-  m_nFirst = s.first;
-  m_curturn = s.turn;
-  m_curstone = s.colourToMove;
-  m_bPtop = s.mode == kModeVs;
-  m_nDiff = s.difficulty;
-  m_nWin = s.winner;
-  for (int i = 0; i < kPieceCodes; ++i) m_aCatched[i] = s.caught[i];
-  m_nGameTime = getInt(s.mainTime);
-  m_nGameSecondTime = getInt(s.moveTime);
-  std::memcpy(R_GX, s.recordX, sizeof R_GX);
-  std::memcpy(R_GY, s.recordY, sizeof R_GY);
-  std::memcpy(R_GS, s.recordKind, sizeof R_GS);
-  R_GN = getInt(s.recordCount);
+  putSnapshotGlobals(s);
   return true;
 }
-
-void clearSnapshot(MatchSnapshot& s) { s = MatchSnapshot{}; }

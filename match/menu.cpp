@@ -69,6 +69,9 @@ void ChessGame::setMenuPopup(Ref*) {
   stopBackgroundMusic();
   m_bPopup = 1;
   m_bStopClock = 1;
+  // Also what the game does when it goes to the background, where it may be
+  // killed: the clocks are kept as they stopped.
+  keepThisMatch();
   const bool online = isOnline();
   LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150));
   addChild(dim, kPopupZ, kTagMenu);
@@ -113,6 +116,7 @@ void ChessGame::menuGiveupCallback(Ref*) {
   if (m_pNextScene) return;
   stopBackgroundMusic();
   playEffect("snd/select.ogg");
+  forgetThisMatch();
   if (matchMode() == kModeTournament) setTournamentResult(2);
   setRemoveMenu();
   if (isOnline() && m_bNetGame) {
@@ -206,6 +210,7 @@ void ChessGame::itemUndoCallback(Ref*) {
   m_bSelected = 0;
   m_msize = 0;
   setStone();
+  keepThisMatch();
   // Only reachable while the computer was to move: ask it again.
   if (!m_bPtop && m_curturn == 2 && !isOnline()) {
     if (m_pThinking) m_pThinking->setVisible(true);
@@ -223,6 +228,7 @@ void ChessGame::itemResetCallback(Ref*) {
   m_pTurnMark->setPosition(cx() + (humanSecond() ? 274 : -274), cy() + 432);
   writeClockLabels();
   if (m_pThinking) m_pThinking->setVisible(false);
+  keepThisMatch();
   if (!m_bPtop && m_curturn == 2 && !isOnline()) {
     if (m_pThinking) m_pThinking->setVisible(true);
     wakeWorker();
@@ -259,6 +265,7 @@ void ChessGame::itemTimeCallback(Ref*) {
   m_nRing -= kItemPrice;
   saveData();
   m_nGameTime += kExtraSeconds;
+  keepThisMatch();  // paid for: a run that dies must not lose it
   removeItemPopup();
 }
 

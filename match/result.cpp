@@ -81,6 +81,7 @@ void ChessGame::setTournamentResult(int result) { tournament::setTournamentResul
 int ChessGame::getTournamentDifficult() { return tournament::getTournamentDifficult(); }
 
 void ChessGame::setResult(int result) {
+  forgetThisMatch();
   if (result == 1) {
     if (takenOf(m_eStone == kBlack ? kBlack : kWhite) == 15) m_bAllTaken = 1;
     if (R_GN <= 40) m_bQuickWin = 1;

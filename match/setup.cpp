@@ -49,7 +49,8 @@ ChessGame::ChessGame() {
     }
   }
   playBackgroundMusic("snd/play_bgm.ogg");
-  if (matchMode() == kModeTournament) {
+  // A match carried on keeps the side it was set up with.
+  if (matchMode() == kModeTournament && ex_bInitGame) {
     const int me = validCharacterId(m_nMyChar) ? m_nMyChar : 0;
     const int them = validCharacterId(m_nEnemyChar) ? m_nEnemyChar : 0;
     m_nSelectedStone = m_nCharElo[me] > m_nCharElo[them] ? 1 : 0;
@@ -151,7 +152,9 @@ bool ChessGame::init() {
     m_bGameInMenu = 0;
     setMenuPopup(nullptr);
   }
-  if (!m_bPtop && m_curturn == 2 && !isOnline()) {
+  keepThisMatch();
+  // A game carried on may end on the computer's mate, its notice still to tap.
+  if (!m_bPtop && m_curturn == 2 && !isOnline() && !engine().m_bCheckMate && !engine().m_bStaleMate) {
     if (m_pThinking) m_pThinking->setVisible(true);
     wakeWorker();
   }

@@ -84,7 +84,7 @@ bool Title::init() {
   addChild(m_pWaitLabel, 31);
 
   m_bLeave = false;
-  if (m_bDayCheck) drawAttendEvent();
+  if (!offerKeptMatch() && m_bDayCheck) drawAttendEvent();
   doViewBanner();
   return true;
 }

@@ -12,7 +12,9 @@
 class Title : public vp::Layer {
 public:
   // Popup tags; each popup is a full-screen colour layer with that tag.
-  enum PopupTag { kQuit = 0, kGooLogin = 1, kGooMenu = 2, kWithGoogle = 3, kAttend = 4 };
+  enum PopupTag { kQuit = 0, kGooLogin = 1, kGooMenu = 2, kWithGoogle = 3, kAttend = 4, kKeptMatch = 5 };
+  // The kept match's buttons.
+  enum KeptMatchButton { kKeptContinue = 0, kKeptLeave = 1 };
   // The grid's entries, kept in m_nSelectedMenu once chosen: the four
   // modes, then the rest (5 is not used). The sign-in button sits over the
   // online services' entry and takes its tag.
@@ -54,6 +56,15 @@ public:
   void gooMenuPopupCallback(vp::Ref* sender);
   void withgooglePopupCallback(vp::Ref* sender);
   void attendColseCallback(vp::Ref* sender);
+
+  // A match the last run left unfinished (menus/title_kept_match.cpp): the
+  // popup that offers to carry it on, shown when the title opens; false when
+  // there is none to offer. Back puts the question aside for the rest of the
+  // run, keeping the match for the next.
+  bool offerKeptMatch();
+  void keptMatchCallback(vp::Ref* sender);
+  void putKeptMatchAside();
+  static bool s_bKeptMatchAside;
 
   bool isWaiting() const;
   void enterWaiting();

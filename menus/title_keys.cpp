@@ -1,5 +1,5 @@
 // The Back key on the title: out of the waiting state, out of the popup on
-// top, or else the question whether to quit.
+// top (the kept match's is put aside), or else the question whether to quit.
 #include "bridge/host.h"
 #include "core/globals.h"
 #include "menus/title.h"
@@ -13,6 +13,10 @@ void Title::onKeyReleased(vp::KeyCode key, vp::Event*) {
     return;
   }
   if (m_bPopup) {
+    if (getChildByTag(kKeptMatch)) {
+      putKeptMatchAside();
+      return;
+    }
     for (int tag = kQuit; tag <= kAttend; ++tag) {
       if (!getChildByTag(tag)) continue;
       if (tag == kQuit) removePopup();

@@ -58,6 +58,11 @@ ROWS = [
              "オンラインで遊ぼう!\n\nログインすると世界中の\nプレイヤーと対局し、\nランキングと実績に\n挑戦できます。")),
     R("menu/withgoogle_signin.png", (240, 84), "button", colour="green", text="Sign in"),
     R("menu/withgoogle_later.png", (240, 84), "button", colour="grey", text="Later"),
+    # the match left unfinished when the game last closed
+    R("menu/us/continue.png", (200, 74), "button", frames="v2", colour="green",
+      text=T("Continue", "이어하기", "続ける")),
+    R("menu/us/leave.png", (200, 74), "button", frames="v2", colour="grey",
+      text=T("Leave it", "그만두기", "やめる")),
     # ---- daily attendance
     R("attend/us/attend.png", (560, 180), "banner",
       text=T("Daily Attendance\nHere is your ring for today!", "출석 보상\n오늘의 링을 받으세요!",

@@ -54,7 +54,7 @@ TEST_F(SnapshotTest, RefusesWhatNoGameLeavesAndChangesNothingOfTheMatch) {
     std::function<void(MatchSnapshot&)> spoil;
   };
   const Fault kFaults[] = {
-      {"no tag", false, [](MatchSnapshot& s) { s.tag[3] = 2; }},
+      {"no tag", false, [](MatchSnapshot& s) { s.tag[3] = 1; }},
       {"online", false, [](MatchSnapshot& s) { s.mode = 0; }},
       {"not a piece", false, [](MatchSnapshot& s) { s.position.board[at("a4")] = 13; }},
       {"two white kings", false, [](MatchSnapshot& s) { s.position.board[at("a2")] = kWhite + kKing; }},
