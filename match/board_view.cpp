@@ -62,13 +62,7 @@ void ChessGame::setStone() {
     }
   }
 
-  const int lx = engine().m_nLastToX, ly = engine().m_nLastToY;
-  if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(engine().get_type(ly, lx))) {
-    m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
-    m_pLastMark->setVisible(true);
-  } else {
-    m_pLastMark->setVisible(false);
-  }
+  showBoardMarks(m_marks, engine(), Vec2(cx(), cy()));
 }
 
 void ChessGame::setConfirm() { showCaptures(m_pMyCount, m_pEnemyCount, humanSecond()); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "board/board_frame.h"
 #include "core/scenes.h"
 #include "engine/codes.h"
 #include "match/match_snapshot.h"
@@ -81,6 +82,12 @@ public:
   void setRemoveMenu();
   void menuXCallback(vp::Ref* sender);
   void menuGiveupCallback(vp::Ref* sender);
+  // The question before giving up, over the menu: yes gives up, no (or Back)
+  // returns to the menu.
+  void setGiveupPopup();
+  void removeGiveupPopup();
+  void giveupYesCallback(vp::Ref* sender);
+  void giveupNoCallback(vp::Ref* sender);
   void menuInfoCallback(vp::Ref* sender);
   void menuSettingCallback(vp::Ref* sender);
   void menuShopCallback(vp::Ref* sender);
@@ -192,6 +199,7 @@ public:
   vp::Texture2D* m_pDieTex = nullptr;            // danger mark, held by the scene
   vp::Sprite* m_pTurnMark = nullptr;             // over the portrait of the side to move
   vp::Sprite* m_pLastMark = nullptr;             // on the last move's destination
+  BoardMarks m_marks;                            // that mark, the move's origin and a king in check
   vp::Sprite* m_pBoard = nullptr;
   vp::Menu* m_pMenuButton = nullptr;
   vp::Label* m_pGameTimeLabel = nullptr;  // main time; offline only

@@ -31,6 +31,10 @@ Texts kTooEarly = {"Must be at least 2 turns.", "2수 이상 진행하세요.", 
 Texts kNoRings = {"Out of the ring.\nAfter getting the ring use.", "링이 부족합니다.\n구매후 이용하세요.",
     " リングが不足しています。 "};
 Texts kNoClock = {"No clock runs in VS mode.", "VS 모드에는 시계가 없습니다.", "VSモードには時計がありません。"};
+Texts kGiveupQuestion = {"Give up this game?", "이 대국을 기권하시겠습니까?", "この対局を投了しますか？"};
+
+// The menu's panel on its dimming layer, hidden while the give-up question shows.
+constexpr int kMenuPanelTag = 1;
 
 MenuItemSprite* closeButton(const std::function<void(Ref*)>& cb) {
   return MenuItemSprite::createFromRects("game/popx.png", Rect(0, 0, 82, 81), Rect(82, 0, 82, 81), cb);
@@ -77,7 +81,7 @@ void ChessGame::setMenuPopup(Ref*) {
   addChild(dim, kPopupZ, kTagMenu);
   Sprite* popup = Sprite::create("menu/popup.png");
   popup->setPosition(cx(), cy() + (online ? 0 : m_nMiddleAdLoc));
-  dim->addChild(popup);
+  dim->addChild(popup, 0, kMenuPanelTag);
 
   MenuItemSprite* close = closeButton([this](Ref* r) { menuXCallback(r); });
   close->setPosition(220, 200);
@@ -113,6 +117,47 @@ void ChessGame::menuXCallback(Ref*) {
 }
 
 void ChessGame::menuGiveupCallback(Ref*) {
+  if (m_pNextScene) return;
+  playEffect("snd/select.ogg");
+  setGiveupPopup();
+}
+
+void ChessGame::setGiveupPopup() {
+  Node* dim = getChildByTag(kTagMenu);
+  Node* panel = dim ? dim->getChildByTag(kMenuPanelTag) : nullptr;
+  if (!panel || dim->getChildByTag(kTagGiveup)) return;
+  // In the menu's place, so that its buttons cannot be reached under the question.
+  panel->setVisible(false);
+  Sprite* popup = Sprite::create("menu/popup.png");
+  popup->setPosition(panel->getPosition());
+  dim->addChild(popup, 1, kTagGiveup);
+  const Size s = popup->getContentSize();
+  Label* question = Label::createWithSystemFont(text(kGiveupQuestion), "Arial", 30);
+  question->setTextColor(Color4B::BLACK);
+  question->setAlignment(TextHAlignment::CENTER);
+  question->setPosition(s.width / 2, s.height / 2 + 40);
+  popup->addChild(question);
+  MenuItemSprite* yes = halves(localised("game", "yes.png"), 168, 74, [this](Ref* r) { giveupYesCallback(r); });
+  yes->setPosition(-100, -140);
+  MenuItemSprite* no = halves(localised("game", "no.png"), 168, 74, [this](Ref* r) { giveupNoCallback(r); });
+  no->setPosition(100, -140);
+  addButtons(popup, {yes, no});
+}
+
+void ChessGame::removeGiveupPopup() {
+  Node* dim = getChildByTag(kTagMenu);
+  if (!dim || !dim->getChildByTag(kTagGiveup)) return;
+  dim->removeChildByTag(kTagGiveup);
+  if (Node* panel = dim->getChildByTag(kMenuPanelTag)) panel->setVisible(true);
+}
+
+void ChessGame::giveupNoCallback(Ref*) {
+  if (m_pNextScene) return;
+  playEffect("snd/select.ogg");
+  removeGiveupPopup();
+}
+
+void ChessGame::giveupYesCallback(Ref*) {
   if (m_pNextScene) return;
   stopBackgroundMusic();
   playEffect("snd/select.ogg");
@@ -304,6 +349,10 @@ void ChessGame::onKeyReleased(KeyCode key, Event*) {
     doFullAdView();
     m_pTouchListener->setEnabled(false);
     leaveTo(SceneId::Title, true);
+    return;
+  }
+  if (Node* menu = getChildByTag(kTagMenu); menu && menu->getChildByTag(kTagGiveup)) {
+    removeGiveupPopup();
     return;
   }
   if (getChildByTag(kTagMenu)) {

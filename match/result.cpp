@@ -34,6 +34,10 @@ int takenOf(int colour) {
 }
 
 Texts kOneMore = {"Would you like to play chess again?\n", "한게임 더 하시겠습니까?\n", "再挑戦しますか?\n"};
+// Two people share the screen in VS mode: the picture's "you" is nobody, so
+// a line under it names the colour that won.
+Texts kWhiteWon = {"White wins", "백의 승리", "白の勝ち"};
+Texts kBlackWon = {"Black wins", "흑의 승리", "黒の勝ち"};
 
 // The game number a record of this match is kept under.
 int recordGameNumber() {
@@ -140,8 +144,16 @@ void ChessGame::setResult(int result) {
 
   static const char* const kPicture[3] = {"game/win.png", "game/lose.png", "game/draw.png"};
   Sprite* picture = Sprite::create(kPicture[(result >= 1 && result <= 3) ? result - 1 : 2]);
-  picture->setPosition(s.width / 2, s.height / 2 + (online ? 50 : 0));
+  const bool named = matchMode() == kModeVs && (result == 1 || result == 2);
+  picture->setPosition(s.width / 2, s.height / 2 + (online ? 50 : (named ? 30 : 0)));
   popup->addChild(picture);
+  if (named) {
+    const int winner = result == 1 ? m_uStone : m_eStone;
+    Label* line = Label::createWithSystemFont(text(winner == kBlack ? kBlackWon : kWhiteWon), "Arial", 30);
+    line->setTextColor(Color4B(60, 36, 20, 255));
+    line->setPosition(s.width / 2, s.height / 2 - 95);
+    popup->addChild(line, 0, kTagWinnerLine);
+  }
 }
 
 void ChessGame::resultXCallback(Ref*) {

@@ -301,7 +301,8 @@ void ChessGame::buildLayout() {
     m_pEnemyCount[k] = frame.enemyCount[k];
   }
   m_pTurnMark = frame.turnMark;
-  m_pLastMark = frame.lastMark;
+  m_marks = frame.marks;
+  m_pLastMark = frame.marks.lastTo;
   if (online) doAdView(false);
   setConfirm();
 

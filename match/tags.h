@@ -17,7 +17,11 @@ enum MatchTag {
   kTagOtherLeft = 12,  // online: the opponent left
   kTagNetwork = 13,    // online: the network failed
   kTagResult = 14,     // result popup
+  kTagGiveup = 15,     // the question before giving up, on the menu's layer
 };
+
+// Children of the result popup.
+inline constexpr int kTagWinnerLine = 1;  // VS mode: which colour won
 
 // z-order of every popup and notice.
 inline constexpr int kPopupZ = 83;

@@ -115,7 +115,8 @@ bool PlayGibo::init() {
     m_pEnemyCount[k] = frame.enemyCount[k];
   }
   m_pTurnMark = frame.turnMark;
-  m_pLastMark = frame.lastMark;
+  m_marks = frame.marks;
+  m_pLastMark = frame.marks.lastTo;
 
   auto place = [this](Node* n, float dx, float dy, int z) {
     n->setPosition(cx() + dx, cy() + dy);
@@ -185,15 +186,7 @@ void PlayGibo::setStone() {
       s->setVisible(true);
     }
   }
-  if (m_pLastMark) {
-    const int lx = mChess.m_nLastToX, ly = mChess.m_nLastToY;
-    if (lx != -1 && ly != -1 && onBoard(ly, lx) && is_piece(mChess.get_type(ly, lx))) {
-      m_pLastMark->setPosition(cx() + squareX(lx), cy() + lastMarkY(ly));
-      m_pLastMark->setVisible(true);
-    } else {
-      m_pLastMark->setVisible(false);
-    }
-  }
+  showBoardMarks(m_marks, mChess, Vec2(cx(), cy()));
   setTurnMark();
   setConfirm();
 }

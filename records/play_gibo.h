@@ -1,6 +1,7 @@
 #pragma once
 // The record viewer: a saved game replayed move by move on the match board,
 // by hand or one move a second.
+#include "board/board_frame.h"
 #include "engine/codes.h"
 #include "platform/platform.h"
 
@@ -34,6 +35,7 @@ public:
   vp::Texture2D* m_pPieceTex[kPieceCodes] = {};  // equipped set by piece code, held by the scene
   vp::Sprite* m_pTurnMark = nullptr;             // over the portrait of the side to move
   vp::Sprite* m_pLastMark = nullptr;             // on the last move's destination
+  BoardMarks m_marks;                            // that mark, the move's origin and a king in check
   vp::MenuItemSprite* m_pButton[kButtons] = {};
   vp::Label* m_pMyCount[5] = {};  // pieces the recorded player took: queens .. pawns
   vp::Label* m_pEnemyCount[5] = {};

@@ -323,10 +323,14 @@ def material(set_index, black, w, h, seed):
     """The surface texture of a set's side (RGBA, opaque unless glass) and the
     colour of the lines between its turned parts."""
     if set_index == 0:  # marble
-        base = (46, 48, 54) if black else (240, 238, 232)
-        im = lit(base, w, h, 0.35, -0.4)
-        veins(im, seed, (110, 116, 124) if black else (160, 156, 150), 7, 110 if black else 140, max(2, w // 40))
-        return im, (150, 156, 166) if black else (96, 92, 86)
+        if black:
+            # dark enough that the body, not only the rim, reads 3 : 1 on the darkest square
+            im = lit((22, 23, 27), w, h, 0.1, -0.4)
+            veins(im, seed, (58, 62, 70), 7, 110, max(2, w // 40))
+            return im, (92, 98, 110)
+        im = lit((240, 238, 232), w, h, 0.35, -0.4)
+        veins(im, seed, (160, 156, 150), 7, 140, max(2, w // 40))
+        return im, (96, 92, 86)
     if set_index == 1:  # silver for white, gold for black
         if black:
             return lit((214, 150, 24), w, h, 0.3, -0.5), (110, 64, 6)
@@ -353,7 +357,7 @@ def material(set_index, black, w, h, seed):
     return lit((90, 90, 90) if black else (230, 230, 230), w, h), (128, 128, 128)
 
 
-def compose(mask, mat, edge, detail=None, outline_w=6, gloss=True, detail_colour=None):
+def compose(mask, mat, edge, detail=None, outline_w=6, gloss=90, detail_colour=None):
     w, h = mask.size
     im = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     im.paste(Image.new("RGBA", (w, h), edge + (255,)), (0, 0), outline_of(mask, outline_w))
@@ -372,7 +376,7 @@ def compose(mask, mat, edge, detail=None, outline_w=6, gloss=True, detail_colour
     if gloss:
         g = Image.new("L", (w, h), 0)
         gd = ImageDraw.Draw(g)
-        gd.rectangle((int(w * 0.26), 0, int(w * 0.34), h), fill=90)
+        gd.rectangle((int(w * 0.26), 0, int(w * 0.34), h), fill=gloss)
         g = ImageChops.multiply(g.filter(ImageFilter.GaussianBlur(w * 0.03)), shrink(mask, outline_w))
         im.paste(Image.new("RGBA", (w, h), (255, 255, 255, 255)), (0, 0), g)
     return im
@@ -411,7 +415,8 @@ def staunton_figure(set_index, black, kind, fw, fh, seed):
     mat, line = material(set_index, black, bw, bh, seed)
     # turned-wood collar lines belong to the classic shapes, not to the toys
     det = None if set_index == 6 else ImageChops.multiply(details(kind, bw, bh), shrink(mask, ow))
-    im = compose(mask, mat, RIM_DARK, det, ow, detail_colour=line)
+    # a full white gloss would light the dark marble past what its body may show
+    im = compose(mask, mat, RIM_DARK, det, ow, gloss=28 if set_index == 0 and black else 90, detail_colour=line)
     if set_index == 4:
         im = facets(im, mask, black)
     return finish(im, fw, fh, ow)

@@ -236,6 +236,28 @@ def last_mark(w, h, opt, state):
     return im
 
 
+def check_glow(w, h, opt, state):
+    """The square of a king in check: a red glow rising to a bright ring at its
+    edge, dark edged for the red board; drawn under the king, which stays on top."""
+    im = D.canvas(w, h)
+    glow = Image.new("L", (w, h), 0)
+    gd = ImageDraw.Draw(glow)
+    steps = 12
+    for k in range(steps):
+        t = k / (steps - 1)
+        inset = w * (0.04 + 0.30 * t)
+        gd.rounded_rectangle((inset, inset, w - 1 - inset, h - 1 - inset), radius=w * 0.2, fill=int(40 + 120 * (1 - t)))
+    glow = glow.filter(ImageFilter.GaussianBlur(w * 0.06))
+    im.paste(Image.new("RGBA", (w, h), (232, 30, 24, 255)), (0, 0), glow)
+    d = ImageDraw.Draw(im)
+    lw = max(3, int(w * 0.08))
+    edge = max(1, int(w * 0.025))
+    d.rounded_rectangle((1, 1, w - 2, h - 2), radius=w * 0.2, outline=(70, 0, 0, 240), width=lw + 2 * edge)
+    d.rounded_rectangle((1 + edge, 1 + edge, w - 2 - edge, h - 2 - edge), radius=w * 0.18,
+                        outline=(255, 52, 40, 255), width=lw)
+    return im
+
+
 def danger(w, h, opt, state):
     """A square the piece would be attacked on: a red ring round its edge, dark
     edged so that it shows on the red board too; the square stays readable."""

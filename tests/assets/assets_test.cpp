@@ -646,6 +646,9 @@ TEST(AssetPieces, FiguresKeepToTheirSquare) {
 // Every figure's rim (its outermost opaque pixels) contrasts at least 3 : 1
 // with both square colours of all six boards, for both sides: the contrast
 // accessibility guidelines ask of graphics, so every piece shows on every square.
+// The default set's black figures read so on the dark squares by their whole
+// body too (its mean luminance), not only by the rim: that is the set a new
+// player sees, and a grey body on a grey square reads as a hole.
 TEST(AssetPieces, RimsContrastWithBothSquaresOfEveryBoard) {
   ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
   // each board's two square colours: the mean colour inside its 32 squares of each
@@ -674,6 +677,8 @@ TEST(AssetPieces, RimsContrastWithBothSquaresOfEveryBoard) {
     ASSERT_GT(px.w, 0);
     auto clear = [&](int x, int y) { return x < 0 || y < 0 || x >= px.w || y >= px.h || px.at(x, y)[3] < 128; };
     std::vector<double> rim;
+    double body = 0;
+    long bodyPixels = 0;
     for (int y = 0; y < px.h; ++y)
       for (int x = 0; x < px.w; ++x) {
         if (px.at(x, y)[3] < 250) continue;
@@ -681,17 +686,24 @@ TEST(AssetPieces, RimsContrastWithBothSquaresOfEveryBoard) {
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) edge = edge || clear(x + dx, y + dy);
         if (edge) rim.push_back(relLum(px.at(x, y)));
+        else if (insideBy(px, x, y, 3)) {
+          body += relLum(px.at(x, y));
+          ++bodyPixels;
+        }
       }
     ASSERT_GT(rim.size(), 60u);
     for (int b = 0; b < 6; ++b)
       for (int dark = 0; dark < 2; ++dark) {
         const auto low =
             std::count_if(rim.begin(), rim.end(), [&](double l) { return contrast(l, square[b][dark]) < 3.0; });
-        // a stray pixel or two where the outline meets a sharp corner
-        EXPECT_LE(double(low) / rim.size(), 0.03)
-            << "board " << b + 1 << (dark ? " dark" : " light") << " square: " << low << " of " << rim.size()
-            << " rim pixels below 3 : 1";
+        EXPECT_EQ(low, 0) << "board " << b + 1 << (dark ? " dark" : " light") << " square: " << low << " of "
+                          << rim.size() << " rim pixels below 3 : 1";
       }
+    if (f.set != 0 || !f.black()) continue;
+    ASSERT_GT(bodyPixels, 500);
+    const double mean = body / bodyPixels;
+    for (int b = 0; b < 6; ++b)
+      EXPECT_GE(contrast(mean, square[b][1]), 3.0) << "board " << b + 1 << " dark square: the body";
   }
 }
 

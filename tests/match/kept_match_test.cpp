@@ -180,7 +180,7 @@ TEST_F(KeptMatchTest, TheFileGoesWhenTheMatchEndsAndNotBefore) {
           [this] {
             play("e2e4");
             ASSERT_TRUE(driver_->waitComputer());
-            game()->menuGiveupCallback(nullptr);
+            game()->giveupYesCallback(nullptr);  // yes to giving up
           }},
       {"out of time", kModePractice,
           [this] {
@@ -308,7 +308,7 @@ TEST_F(KeptMatchTest, AFifoFolderOrForeignLinkInItsPlaceIsLeftAlone) {
     ASSERT_NE(start(), nullptr);
     play("e2e4 e7e5");
     EXPECT_EQ(R_GN, 2);
-    game()->menuGiveupCallback(nullptr);
+    game()->giveupYesCallback(nullptr);  // yes to giving up
     EXPECT_EQ(fs::symlink_status(file()).type(), type);
   }
   std::ifstream in(other);

@@ -52,6 +52,14 @@ void reply(const char* from, const char* to) {
   s_reply[s_replies++] = {f.row, f.col, t.row, t.col};
 }
 
+// The popup offsets of the buttons.
+constexpr float kGiveUp[2] = {0, 140}, kHelp[2] = {0, 35}, kSetting[2] = {0, -70}, kShop[2] = {200, -160};
+constexpr float kMenuClose[2] = {220, 200};
+constexpr float kGiveUpYes[2] = {-100, -140}, kGiveUpNo[2] = {100, -140};
+constexpr float kUndo[2] = {-220, 0}, kRestart[2] = {-40, 0}, kTime[2] = {140, 0}, kItemClose[2] = {274, 40};
+constexpr float kResultClose[2] = {220, 200}, kSave[2] = {0, -163}, kShare[2] = {-220, 200};
+constexpr float kRefusalClose[2] = {230, 200};
+
 class MenuTest : public MatchTest {
 protected:
   void SetUp() override {
@@ -103,6 +111,17 @@ protected:
     return dim && !dim->getChildren().empty() ? dim->getChildren().front() : nullptr;
   }
   void tapMenu() { driver_->tap(-207, -350); }
+  // The question before giving up, over the menu's layer.
+  Node* giveUpQuestion() {
+    Node* dim = game()->getChildByTag(kTagMenu);
+    return dim ? dim->getChildByTag(kTagGiveup) : nullptr;
+  }
+  // The menu, its give-up button and the question's yes.
+  void giveUp() {
+    tapMenu();
+    tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+    tapInPopup(giveUpQuestion(), kGiveUpYes[0], kGiveUpYes[1]);
+  }
   void tapItems() { driver_->tap(207, -350); }
   static std::string labelIn(Node* n) {
     if (!n) return "";
@@ -125,13 +144,6 @@ protected:
 
   std::string hostLog_;
 };
-
-// The popup offsets of the buttons.
-constexpr float kGiveUp[2] = {0, 140}, kHelp[2] = {0, 35}, kSetting[2] = {0, -70}, kShop[2] = {200, -160};
-constexpr float kMenuClose[2] = {220, 200};
-constexpr float kUndo[2] = {-220, 0}, kRestart[2] = {-40, 0}, kTime[2] = {140, 0}, kItemClose[2] = {274, 40};
-constexpr float kResultClose[2] = {220, 200}, kSave[2] = {0, -163}, kShare[2] = {-220, 200};
-constexpr float kRefusalClose[2] = {230, 200};
 
 TEST_F(MenuTest, MenuStopsMusicAndClockAndClosesBackToBoth) {
   m_nMiddleAdLoc = 40;
@@ -434,8 +446,7 @@ TEST_F(MenuTest, BackClosesTheMenuOrTheItemsAndOtherwiseOpensTheMenu) {
 
 TEST_F(MenuTest, GiveUpInPracticeGoesToTheTitleAfterHalfASecond) {
   ChessGame* g = start();
-  tapMenu();
-  tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+  giveUp();
   EXPECT_NE(g->m_pNextScene, nullptr);
   EXPECT_EQ(hostCalls("doFullAdView 40"), 1);
   EXPECT_FALSE(Audio::getInstance()->isBackgroundMusicPlaying());
@@ -449,6 +460,53 @@ TEST_F(MenuTest, GiveUpInPracticeGoesToTheTitleAfterHalfASecond) {
   EXPECT_EQ(m_nTournaState, 0);
 }
 
+// Giving up asks first, in the player's language; no and Back return to the
+// menu with the game as it was, and the menu's buttons under the question
+// cannot be reached.
+TEST_F(MenuTest, GiveUpAsksFirstAndNoOrBackLeavesTheGameAsItWas) {
+  const char* const kQuestion[3] = {"Give up this game?", "이 대국을 기권하시겠습니까?", "この対局を投了しますか？"};
+  m_nSelectedMenu = 1;
+  m_nTournaState = 1;
+  m_nTournaCurrent = 0;
+  for (int country = 0; country < 3; ++country) {
+    SCOPED_TRACE(country);
+    m_nCountry = country;
+    ChessGame* g = start();
+    tapMenu();
+    Audio::getInstance()->clearLog();
+    tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+    ASSERT_NE(giveUpQuestion(), nullptr);
+    EXPECT_EQ(labelIn(giveUpQuestion()), kQuestion[country]);
+    EXPECT_EQ(countEffects("snd/select.ogg"), 1);
+    EXPECT_FALSE(menuPopup()->isVisible());
+    EXPECT_EQ(g->m_pNextScene, nullptr);
+    EXPECT_EQ(m_nTournaState, 1);
+    // Help sits under the question's middle: a tap there reaches nothing.
+    tapInPopup(giveUpQuestion(), kHelp[0], kHelp[1]);
+    EXPECT_EQ(g->m_pNextScene, nullptr);
+    EXPECT_NE(giveUpQuestion(), nullptr);
+
+    if (country == 1) driver_->back();
+    else tapInPopup(giveUpQuestion(), kGiveUpNo[0], kGiveUpNo[1]);
+    EXPECT_EQ(giveUpQuestion(), nullptr);
+    ASSERT_NE(menuPopup(), nullptr);
+    EXPECT_TRUE(menuPopup()->isVisible());
+    EXPECT_TRUE(g->m_bPopup);
+    driver_->wait(0.6);
+    EXPECT_EQ(game(), g);
+    EXPECT_EQ(m_nTournaState, 1);
+    EXPECT_EQ(hostCalls("doFullAdView 40"), 0);
+    // The menu is whole again: its close resumes the game.
+    tapInPopup(menuPopup(), kMenuClose[0], kMenuClose[1]);
+    EXPECT_FALSE(g->m_bPopup);
+    tap(sq("e2"));
+    EXPECT_TRUE(m_bSelected);
+  }
+  tapMenu();
+  tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+  shot("giveup-question-ja");
+}
+
 TEST_F(MenuTest, GiveUpInATournamentIsALostMatchAndShowsTheBracket) {
   m_nSelectedMenu = 1;
   m_nTournaState = 2;
@@ -457,8 +515,7 @@ TEST_F(MenuTest, GiveUpInATournamentIsALostMatchAndShowsTheBracket) {
   for (int i = 0; i < 15; ++i) m_nTournaPlayer[i] = bracket[i];
   m_nEnemyChar = 3;
   start();
-  tapMenu();
-  tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+  giveUp();
   EXPECT_EQ(m_nTournaState, 0);
   EXPECT_EQ(m_nTournaCurrent, 20);
   EXPECT_EQ(m_nTournaPlayer[12], 3);
@@ -958,8 +1015,7 @@ TEST_F(MenuTest, OnlineGiveUpDuringAGameReportsALossWithTheTakenPieces) {
   g->m_bNetGame = 1;
   m_aCatched[kBlack + kKnight] = 2;  // taken by this player
   m_aCatched[kWhite + kPawn] = 3;
-  tapMenu();
-  tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+  giveUp();
   EXPECT_EQ(ex_nUserLose, 5);
   EXPECT_FALSE(g->m_bNetGame);
   // Losses, then the knights of the opponent's colour this player took.

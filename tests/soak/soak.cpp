@@ -436,8 +436,19 @@ void Soak::openMenu() {
 void Soak::onMenuPopup() {
   const double r = std::uniform_real_distribution<double>(0, 1)(rng_);
   std::vector<Button> v = buttons(kTagMenu);
+  // The question before giving up: now and then no (Back), which leaves the menu as it was.
+  if (Button* yes = find(v, "yes.png")) {
+    if (pliesThisGame_ < opt_.maxPlies && r < 0.2) {
+      driver_->back();
+    } else {
+      ending_ = kGivenUp;
+      tapNode(yes->item);
+    }
+    settle();
+    return;
+  }
   const char* image = "game/popx.png";
-  if (pliesThisGame_ >= opt_.maxPlies || r < 0.04) image = "menu1.png", ending_ = kGivenUp;
+  if (pliesThisGame_ >= opt_.maxPlies || r < 0.04) image = "menu1.png";
   else if (r < 0.12) image = "menu2.png";  // help
   else if (r < 0.20) image = "menu3.png";  // settings
   else if (r < 0.28) image = "wait/shop.png";
