@@ -70,38 +70,31 @@ bool attacks_king(MChess& e, int c) {
 bool attacks_king_in_search(const MChess& e, int c) {
   if (c != kWhite && c != kBlack) return false;
   const int o = other_colour(c);
-  const MStone* b = &MChess::m_pan[0][0];
-  int k = g_kingSq[o];
-  if (b[k].m_nType != o + kKing) {
-    k = -1;
-    for (std::uint64_t pieces = g_occ[o]; pieces; pieces &= pieces - 1) {
-      if (b[lowest(pieces)].m_nType == o + kKing) {
-        k = lowest(pieces);
-        break;
-      }
-    }
-    if (k < 0) return false;
-    g_kingSq[o] = k;
-  }
+  const std::uint64_t kings = g_pieces[o + kKing];
+  if (!kings) return false;
+  const int k = lowest(kings);
   const Tables& T = tables();
-  const std::uint64_t theirs = g_occ[c], occupied = theirs | g_occ[o];
-  for (std::uint64_t n = T.knightMask[k] & theirs; n; n &= n - 1)
-    if (b[lowest(n)].m_nType == c + kKnight) return true;
-  // A pawn of c attacks the two squares diagonally ahead of it.
+  if (T.knightMask[k] & g_pieces[c + kKnight]) return true;
+  if (T.kingMask[k] & g_pieces[c + kKing]) return true;
+  // A pawn of c attacks the two squares diagonally ahead of it: it stands
+  // beside the king's column, one row behind the king as c moves.
   const int py = row_of(k) - (c == e.m_nBottomColor ? -1 : 1);
-  if (py >= 0 && py < 8) {
-    const int kx = col_of(k);
-    if (kx > 0 && b[py * 8 + kx - 1].m_nType == c + kPawn) return true;
-    if (kx < 7 && b[py * 8 + kx + 1].m_nType == c + kPawn) return true;
-  }
-  for (std::uint64_t n = T.kingMask[k] & theirs; n; n &= n - 1)
-    if (b[lowest(n)].m_nType == c + kKing) return true;
-  for (int d = 0; d < kRays; ++d) {
-    const int s = first_blocker(k, d, occupied);
-    if (s < 0 || !(theirs & bit(s))) continue;
-    const int t = b[s].m_nType;
-    if (t == c + kQueen || t == (d < kFirstDiagonal ? c + kRook : c + kBishop)) return true;
-  }
+  if (py >= 0 && py < 8 &&
+      (T.kingMask[k] & (std::uint64_t{0xFF} << (py * 8)) & ~(0x0101010101010101ULL << col_of(k)) & g_pieces[c + kPawn]))
+    return true;
+  const std::uint64_t occupied = g_occ[kWhite] | g_occ[kBlack];
+  const std::uint64_t straight = g_pieces[c + kQueen] | g_pieces[c + kRook];
+  const std::uint64_t diagonal = g_pieces[c + kQueen] | g_pieces[c + kBishop];
+  if (T.rookLines[k] & straight)
+    for (int d = 0; d < kFirstDiagonal; ++d) {
+      const int s = first_blocker(k, d, occupied);
+      if (s >= 0 && (straight & bit(s))) return true;
+    }
+  if (T.bishopLines[k] & diagonal)
+    for (int d = kFirstDiagonal; d < kRays; ++d) {
+      const int s = first_blocker(k, d, occupied);
+      if (s >= 0 && (diagonal & bit(s))) return true;
+    }
   return false;
 }
 

@@ -100,4 +100,19 @@ constexpr GainTable build_gains() {
 }
 inline constexpr GainTable kGains = build_gains();
 
+// A leaf's score of a move of piece t (whose side is top or not) from `from`
+// onto `to` holding kind, from the mover's point of view.
+inline int leaf_gain(bool top, int t, int from, int to, int kind, int n) {
+  const int fy = from >> 3, fx = from & 7;
+  int v = kGains.g[t][kind];
+  switch (kind_of(t)) {
+    case kPawn: v += pawn_terms(top, fy, fx, to >> 3, to & 7); break;
+    case kBishop: v += minor_centre_term(from_outside_bands(fy, fx), to); break;
+    case kKnight: v += knight_terms(top, from_outside_bands(fy, fx), fy, to); break;
+    case kKing: v += king_terms(fy, fx, to >> 3, to & 7, n); break;
+    default: break;
+  }
+  return v;
+}
+
 }  // namespace mchess_detail

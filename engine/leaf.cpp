@@ -10,7 +10,7 @@ int leaf_upper_bound(const MChess& e, int side) {
   // Best cases: a pawn taking a queen towards the centre (215), and the same
   // onto the last row (825). Every other move scores less.
   const int row = side == e.m_nBottomColor ? 1 : 6;
-  return ((g_pawns[side] >> (row * 8)) & 0xFF) ? 825 : 215;
+  return ((g_pieces[side + kPawn] >> (row * 8)) & 0xFF) ? 825 : 215;
 }
 
 bool has_any_move(const MChess& e, int side) {
@@ -174,7 +174,7 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
   // knights, kings and pawns. The sliders' captures need their rays.
   const std::uint64_t quietTo = quietFirst ? empty : 0;
   // The pawns all at once: their moves score alike but for the column.
-  if (const std::uint64_t pawns = g_pawns[side]) {
+  if (const std::uint64_t pawns = g_pieces[side + kPawn]) {
     const int* gain = kGains.g[side + kPawn];
     const int step = bottom ? -8 : 8;
     auto ahead = [bottom](std::uint64_t m, int shift) { return bottom ? m >> shift : m << shift; };
@@ -217,7 +217,7 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
   }
   int sliders[64];
   int nSliders = 0;
-  for (std::uint64_t pieces = own & ~g_pawns[side]; pieces; pieces &= pieces - 1) {
+  for (std::uint64_t pieces = own & ~g_pieces[side + kPawn]; pieces; pieces &= pieces - 1) {
     const int sq = lowest(pieces);
     const int t = b[sq].m_nType;
     if (!is_piece(t)) continue;
@@ -307,6 +307,10 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
 }
 
 void SiblingReplies::add(int gain, std::uint64_t path, std::uint64_t target) {
+  if (n_ == kKept) {
+    if (gain <= gain_[kKept - 1]) return;
+    --n_;
+  }
   int j = n_++;
   while (j > 0 && gain_[j - 1] < gain) {
     gain_[j] = gain_[j - 1];
@@ -319,93 +323,191 @@ void SiblingReplies::add(int gain, std::uint64_t path, std::uint64_t target) {
   target_[j] = target;
 }
 
-void SiblingReplies::build(const MChess& e, int side) {
+void SiblingReplies::add_tactical(const MChess& e, int side) {
   const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = tables();
   const bool top = side == e.m_nTopColor;
   const bool bottom = side == e.m_nBottomColor;
   const int n = e.m_nTopCatch + e.m_nBottomCatch;
-  const int oppKing = other_colour(side) + kKing;
-  const std::uint64_t own = g_occ[side], enemy = g_occ[other_colour(side)], occupied = own | enemy;
-  n_ = 0;
-  // Each piece's best move only: cheap to find, and another piece's best
-  // almost always survives the one move that spoils it.
+  const int opp = other_colour(side);
+  const std::uint64_t own = g_occ[side], occupied = own | g_occ[opp];
+  const std::uint64_t pawns = g_pieces[side + kPawn];
+  const std::uint64_t straight = g_pieces[side + kQueen] | g_pieces[side + kRook];
+  const std::uint64_t diagonal = g_pieces[side + kQueen] | g_pieces[side + kBishop];
+  auto take = [&](int from, int to, std::uint64_t passed) {
+    const int k = b[to].m_nType;
+    add(k == opp + kKing ? INT_MAX : leaf_gain(top, b[from].m_nType, from, to, k, n), passed | bit(from) | bit(to),
+        bit(to));
+  };
+  // Against many pieces, seen from each of ours.
+  if (__builtin_popcountll(g_occ[opp]) > 6) {
+    const std::uint64_t enemy = g_occ[opp];
+    for (int dx = 1; dx >= -1; dx -= 2) {
+      const std::uint64_t from = pawns & (dx > 0 ? ~0x8080808080808080ULL : ~0x0101010101010101ULL);
+      const int shift = bottom ? 8 - dx : 8 + dx;
+      for (std::uint64_t caps = (bottom ? from >> shift : from << shift) & enemy; caps; caps &= caps - 1) {
+        const int to = lowest(caps);
+        take(bottom ? to + shift : to - shift, to, 0);
+      }
+    }
+    for (std::uint64_t p = g_pieces[side + kKnight]; p; p &= p - 1)
+      for (std::uint64_t to = T.knightMask[lowest(p)] & enemy; to; to &= to - 1) take(lowest(p), lowest(to), 0);
+    for (std::uint64_t p = g_pieces[side + kKing]; p; p &= p - 1)
+      for (std::uint64_t to = T.kingMask[lowest(p)] & enemy; to; to &= to - 1) take(lowest(p), lowest(to), 0);
+    for (std::uint64_t p = straight | diagonal; p; p &= p - 1) {
+      const int sq = lowest(p);
+      const int d0 = (straight & bit(sq)) ? 0 : kFirstDiagonal, d1 = (diagonal & bit(sq)) ? kRays : kFirstDiagonal;
+      for (int d = d0; d < d1; ++d) {
+        if (!(T.rayMask[sq][d] & enemy)) continue;
+        const int to = first_blocker(sq, d, occupied);
+        if (enemy & bit(to)) take(sq, to, T.rayMask[sq][d] & ~T.rayMask[to][d]);
+      }
+    }
+  } else {
+    // Against a few, seen from each of theirs: who takes it.
+    const int behind = bottom ? 1 : -1;  // rows from a target back to the pawns that take it
+    for (std::uint64_t targets = g_occ[opp]; targets; targets &= targets - 1) {
+      const int to = lowest(targets);
+      const int py = row_of(to) + behind;
+      std::uint64_t near = T.knightMask[to] & g_pieces[side + kKnight];
+      near |= T.kingMask[to] & g_pieces[side + kKing];
+      if (py >= 0 && py < 8)
+        near |= T.kingMask[to] & (std::uint64_t{0xFF} << (py * 8)) & ~(0x0101010101010101ULL << col_of(to)) & pawns;
+      for (; near; near &= near - 1) take(lowest(near), to, 0);
+      for (std::uint64_t far = (T.rookLines[to] & straight) | (T.bishopLines[to] & diagonal); far; far &= far - 1) {
+        const int from = lowest(far);
+        const int d = T.line[to][from];
+        if (first_blocker(to, d, occupied) != from) continue;
+        take(from, to, T.rayMask[to][d] & ~T.rayMask[from][d]);
+      }
+    }
+  }
+  // Steps onto the last row.
+  const std::uint64_t last = bottom ? 0xFFULL : 0xFF00000000000000ULL;
+  for (std::uint64_t steps = (bottom ? pawns >> 8 : pawns << 8) & last & ~occupied; steps; steps &= steps - 1) {
+    const int to = lowest(steps), from = to - (bottom ? -8 : 8);
+    add(leaf_gain(top, side + kPawn, from, to, kQuiet, n), bit(from) | bit(to), bit(to));
+  }
+}
+
+void SiblingReplies::add_any_move(const MChess& e, int side) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const Tables& T = tables();
+  const bool bottom = side == e.m_nBottomColor;
+  const int n = e.m_nTopCatch + e.m_nBottomCatch;
+  const int least = n <= 8 ? -30 : n < 24 ? -15 : -35;
+  const std::uint64_t own = g_occ[side], enemy = g_occ[other_colour(side)], empty = ~(own | enemy);
   for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
     const int sq = lowest(pieces);
     const int t = b[sq].m_nType;
     if (!is_piece(t)) continue;
-    const int* gain = kGains.g[t];
+    std::uint64_t to;
+    switch (kind_of(t)) {
+      case kKing: to = T.kingMask[sq] & ~own; break;
+      case kKnight: to = T.knightMask[sq] & ~own; break;
+      case kQueen: to = (T.rookStep[sq] | T.bishopStep[sq]) & ~own; break;
+      case kRook: to = T.rookStep[sq] & ~own; break;
+      case kBishop: to = T.bishopStep[sq] & ~own; break;
+      default: {
+        const int f = row_of(sq) + (bottom ? -1 : 1);
+        if (f < 0 || f > 7) continue;
+        const int fx = col_of(sq), fwd = f * 8 + fx;
+        to = (bit(fwd) & empty) | (enemy & ((fx < 7 ? bit(fwd + 1) : 0) | (fx > 0 ? bit(fwd - 1) : 0)));
+        break;
+      }
+    }
+    // An empty square first: a piece taken there may move away.
+    if (to & empty) to &= empty;
+    if (to) {
+      const std::uint64_t target = to & (~to + 1);
+      add(least, bit(sq) | target, target);
+    }
+  }
+}
+
+void SiblingReplies::add_quiet_best(const MChess& e, int side) {
+  const MStone* b = &MChess::m_pan[0][0];
+  const Tables& T = tables();
+  const bool top = side == e.m_nTopColor;
+  const bool bottom = side == e.m_nBottomColor;
+  const int n = e.m_nTopCatch + e.m_nBottomCatch;
+  const std::uint64_t empty = ~(g_occ[kWhite] | g_occ[kBlack]);
+  for (std::uint64_t pieces = g_occ[side]; pieces; pieces &= pieces - 1) {
+    const int sq = lowest(pieces);
+    const int t = b[sq].m_nType;
+    if (!is_piece(t)) continue;
+    const int quiet = kGains.g[t][kQuiet];
     const int fy = row_of(sq), fx = col_of(sq);
     const std::uint64_t at = bit(sq);
     int best = INT_MIN;
-    std::uint64_t bestPath = 0, bestTarget = 0;
-    auto consider = [&](int g, std::uint64_t path, int to) {
-      if (g > best) {
-        best = g;
-        bestPath = path | bit(to);
-        bestTarget = bit(to);
-      }
-    };
+    std::uint64_t path = 0;
     switch (kind_of(t)) {
-      case kKing:
-        for (std::uint64_t m = T.kingMask[sq] & ~own; m; m &= m - 1) {
-          const int to = lowest(m), k = b[to].m_nType;
-          consider(k == oppKing ? INT_MAX : gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n), at, to);
-        }
-        break;
-      case kKnight: {
-        const bool fromOutside = from_outside_bands(fy, fx);
-        for (std::uint64_t m = T.knightMask[sq] & ~own; m; m &= m - 1) {
-          const int to = lowest(m), k = b[to].m_nType;
-          consider(k == oppKing ? INT_MAX : gain[k] + knight_terms(top, fromOutside, fy, to), at, to);
-        }
-        break;
-      }
-      case kPawn: {
-        const int f = fy + (bottom ? -1 : 1);
-        if (f < 0 || f > 7) break;
-        const int fwd = f * 8 + fx;
-        if (!(occupied & bit(fwd))) {
-          consider(gain[kQuiet] + pawn_terms(top, fy, fx, f, fx), at, fwd);
-          const int two = fwd + (bottom ? -8 : 8);
-          if (fy == (bottom ? 6 : 1) && !(occupied & bit(two)))
-            consider(gain[kQuiet] + pawn_terms(top, fy, fx, row_of(two), fx), at | bit(fwd), two);
-        }
-        for (int dx = -1; dx <= 1; dx += 2) {
-          const int tx = fx + dx, to = fwd + dx;
-          if (tx < 0 || tx > 7 || !(enemy & bit(to))) continue;
-          const int k = b[to].m_nType;
-          consider(k == oppKing ? INT_MAX : gain[k] + pawn_terms(top, fy, fx, f, tx), at, to);
-        }
-        break;
-      }
-      default: {
+      case kQueen:
+      case kRook:
+      case kBishop: {
         const int piece = kind_of(t);
-        const bool fromOutside = piece == kBishop && from_outside_bands(fy, fx);
-        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
-        for (int d = d0; d < d1; ++d) {
-          const std::uint64_t ray = T.rayMask[sq][d];
-          const int stop = first_blocker(sq, d, occupied);
-          const std::uint64_t passed = stop < 0 ? ray : ray & ~(T.rayMask[stop][d] | bit(stop));
-          if (stop >= 0 && (enemy & bit(stop))) {
-            const int k = b[stop].m_nType;
-            consider(k == oppKing ? INT_MAX : gain[k] + minor_centre_term(fromOutside, stop), at | passed, stop);
-          }
-          if (!passed) continue;
-          // The nearest quiet square, or for a bishop from outside the
-          // bands the nearest inside the centre box, which scores more.
-          const std::uint64_t box = fromOutside ? passed & kCentreBox : 0;
-          if (box) {
+        const std::uint64_t steps = (piece == kBishop    ? T.bishopStep[sq]
+                                        : piece == kRook ? T.rookStep[sq]
+                                                         : T.rookStep[sq] | T.bishopStep[sq]) &
+                                    empty;
+        if (!steps) break;
+        best = quiet;
+        path = at | (steps & (~steps + 1));
+        if (piece != kBishop || !from_outside_bands(fy, fx)) break;
+        // From outside the bands, a bishop's step into the centre box scores 5 more.
+        for (int d = kFirstDiagonal; d < kRays; ++d) {
+          const int stop = first_blocker(sq, d, ~empty);
+          const std::uint64_t passed = T.rayMask[sq][d] & ~(stop < 0 ? 0 : T.rayMask[stop][d] | bit(stop));
+          if (const std::uint64_t box = passed & kCentreBox) {
             const int to = ray_descends(d) ? highest(box) : lowest(box);
-            consider(gain[kQuiet] + 5, at | (passed & ~(T.rayMask[to][d])), to);
-          } else {
-            consider(gain[kQuiet], at, T.ray[sq][d][0]);
+            best = quiet + 5;
+            path = at | (passed & ~T.rayMask[to][d]);
+            break;
+          }
+        }
+        break;
+      }
+      case kKnight: {
+        const std::uint64_t to = T.knightMask[sq] & empty;
+        if (!to) break;
+        const std::uint64_t box = from_outside_bands(fy, fx) ? to & kCentreBox : 0;
+        const std::uint64_t fwd = to &
+                                  (top ? (fy >= 7 ? 0 : ~std::uint64_t{0} << ((fy + 1) * 8))
+                                       : (fy <= 0 ? 0 : ~std::uint64_t{0} >> ((8 - fy) * 8))) &
+                                  ~(std::uint64_t{0xFF} | 0x0101010101010101ULL);
+        const std::uint64_t pick = (box & fwd) ? box & fwd : box ? box : fwd ? fwd : to;
+        best = quiet + ((box & fwd) ? 10 : (box | fwd) ? 5 : 0);
+        path = at | (pick & (~pick + 1));
+        break;
+      }
+      case kKing:
+        for (std::uint64_t to = T.kingMask[sq] & empty; to; to &= to - 1) {
+          const int v = quiet + king_terms(fy, fx, row_of(lowest(to)), col_of(lowest(to)), n);
+          if (v > best) {
+            best = v;
+            path = at | bit(lowest(to));
+          }
+        }
+        break;
+      case kPawn: {
+        // Onto the last row is among the captures and steps found already.
+        const int dy = bottom ? -8 : 8;
+        const int f = fy + (bottom ? -1 : 1);
+        if (f <= 0 || f >= 7 || !(empty & bit(sq + dy))) break;
+        best = quiet + pawn_terms(top, fy, fx, f, fx);
+        path = at | bit(sq + dy);
+        if (fy == (bottom ? 6 : 1) && (empty & bit(sq + 2 * dy))) {
+          const int v = quiet + pawn_terms(top, fy, fx, f + (bottom ? -1 : 1), fx);
+          if (v > best) {
+            best = v;
+            path = at | bit(sq + dy) | bit(sq + 2 * dy);
           }
         }
         break;
       }
     }
-    if (best != INT_MIN) add(best, bestPath, bestTarget);
+    // A quiet move's target is empty: no piece can move away from it.
+    if (best != INT_MIN) add(best, path, 0);
   }
 }
 

@@ -26,15 +26,37 @@ int leaf_upper_bound(const MChess& e, int side);
 // Has the side any move at all?
 bool has_any_move(const MChess& e, int side);
 
-// The replying side's best moves at a node whose children are leaves, found
-// once in the node's own position. A sibling's move that leaves one of them
-// as it was (its piece, its target and the squares on its way untouched)
-// leaves that reply its score, so the leaf scores at least as well; where
-// that settles the leaf, the sibling's move need not be played at all.
+// The replying side's moves at a node whose children are leaves, found once
+// in the node's own position, as far as the needs met so far ask. A
+// sibling's move that leaves one of them as it was (its piece, its target
+// and the squares on its way untouched) leaves that reply its score, so the
+// leaf scores at least as well; where that settles the leaf, the sibling's
+// move need not be played at all.
 class SiblingReplies {
 public:
-  // side: the side that replies, on the working board as it stands.
-  void build(const MChess& e, int side);
+  // Makes the replies at hand answer for a leaf's need, on the working board
+  // as it stands; side: the side that replies. True when it found more.
+  bool prepare(const MChess& e, int side, int need) {
+    const int n = e.m_nTopCatch + e.m_nBottomCatch;
+    // Quiet moves score at most this (a pawn reaching the last row
+    // excepted), and every move at least the other.
+    const int quietMost = n >= 24 ? 5 : 0, least = n <= 8 ? -30 : n < 24 ? -15 : -35;
+    if (need <= least) {
+      if (anyMove_ || quietBest_) return false;
+      add_any_move(e, side);
+      return anyMove_ = true;
+    }
+    bool more = false;
+    if (!tactical_) {
+      add_tactical(e, side);
+      tactical_ = more = true;
+    }
+    if (need <= quietMost && !quietBest_) {
+      add_quiet_best(e, side);
+      quietBest_ = more = true;
+    }
+    return more;
+  }
   // The squares that a move from `from` must not reach for a reply that
   // takes the king or scores need or more to survive it: all of them when no
   // reply does. A move elsewhere (neither en passant nor castling, which
@@ -48,9 +70,19 @@ public:
   }
 
 private:
-  static constexpr int kKept = 16;  // one per piece
+  // Every capture and every step onto the last row.
+  void add_tactical(const MChess& e, int side);
+  // One move of each piece, whichever is nearest to hand, scored as the
+  // least any move scores.
+  void add_any_move(const MChess& e, int side);
+  // Each piece's best quiet move.
+  void add_quiet_best(const MChess& e, int side);
+  // Best first; the lowest give way when full, which only loses settles.
   void add(int gain, std::uint64_t path, std::uint64_t target);
+
+  static constexpr int kKept = 48;
   int n_ = 0;
+  bool tactical_ = false, anyMove_ = false, quietBest_ = false;
   int gain_[kKept];
   std::uint64_t path_[kKept];    // the piece's square, the squares passed, the target
   std::uint64_t target_[kKept];  // the target alone: a piece taken there may move away

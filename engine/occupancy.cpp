@@ -1,20 +1,24 @@
 #include "engine/occupancy.h"
 
+#include <cstring>
+
 namespace mchess_detail {
 
 std::uint64_t g_occ[kBlack + 1] = {};
-std::uint64_t g_pawns[kBlack + 1] = {};
+std::uint64_t g_pieces[kPieceCodes] = {};
 
 void occ_rebuild() {
   g_occ[kWhite] = g_occ[kBlack] = 0;
-  g_pawns[kWhite] = g_pawns[kBlack] = 0;
+  for (std::uint64_t& p : g_pieces) p = 0;
   for (int sq = 0; sq < 64; ++sq) occ_refresh(sq);
 }
 
 bool occ_matches_board() {
-  const std::uint64_t w = g_occ[kWhite], b = g_occ[kBlack], pw = g_pawns[kWhite], pb = g_pawns[kBlack];
+  std::uint64_t occ[kBlack + 1], pieces[kPieceCodes];
+  std::memcpy(occ, g_occ, sizeof occ);
+  std::memcpy(pieces, g_pieces, sizeof pieces);
   occ_rebuild();
-  return w == g_occ[kWhite] && b == g_occ[kBlack] && pw == g_pawns[kWhite] && pb == g_pawns[kBlack];
+  return std::memcmp(occ, g_occ, sizeof occ) == 0 && std::memcmp(pieces, g_pieces, sizeof pieces) == 0;
 }
 
 }  // namespace mchess_detail

@@ -91,12 +91,14 @@ public:
     enemy_ = g_occ[other_colour(color)];
     occupied_ = own_ | enemy_;
     quietLeft_ = own_;
+    // Up to nine pieces, even nine queens fit.
+    const bool mayOverflow = __builtin_popcountll(own_) > 9;
     int most = 0;
     for (std::uint64_t pieces = own_; pieces; pieces &= pieces - 1) {
       const int sq = lowest(pieces);
       const int t = b_[sq].m_nType;
       if (!is_piece(t)) continue;
-      most += kMostMoves[kind_of(t)];
+      if (mayOverflow) most += kMostMoves[kind_of(t)];
       captures_of(sq, kind_of(t));
     }
     if (most > 256) {
@@ -184,10 +186,15 @@ private:
         break;
       }
       default: {
+        const std::uint64_t lines = piece == kBishop ? T.bishopLines[sq]
+                                    : piece == kRook ? T.rookLines[sq]
+                                                     : T.rookLines[sq] | T.bishopLines[sq];
+        if (!(lines & enemy_)) break;
         const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
         for (int d = d0; d < d1; ++d) {
+          if (!(T.rayMask[sq][d] & enemy_)) continue;
           const int to = first_blocker(sq, d, occupied_);
-          if (to >= 0 && (enemy_ & bit(to))) add_capture(sq, to, b_[to].m_nType);
+          if (enemy_ & bit(to)) add_capture(sq, to, b_[to].m_nType);
         }
         break;
       }
@@ -346,15 +353,51 @@ private:
             const std::int8_t* r = T.ray[sq][d];
             const int stop = first_blocker(sq, d, occupied);
             const int quiet = stop < 0 ? T.rayLen[sq][d] : steps_before(sq, d, stop);
-            for (int i = 0; i < quiet; ++i)
-              if (piece == kBishop ? child(sq, r[i], kQuiet, t) : child(sq, r[i], kQuiet, t, score_ + terms))
-                return true;
+            for (int i = 0; i < quiet;) {
+              if (piece == kBishop) {
+                if (child(sq, r[i], kQuiet, t)) return true;
+                ++i;
+                continue;
+              }
+              // A run of squares that settle as the last one did, leaving the
+              // window as it is: counted at once.
+              const int run = settled_run(sq, r + i, quiet - i, score_ + terms);
+              if (run) {
+                MChess::s_nodeCount += run;
+                i += run;
+                continue;
+              }
+              if (child(sq, r[i], kQuiet, t, score_ + terms)) return true;
+              ++i;
+            }
           }
           break;
         }
       }
     }
     return false;
+  }
+
+  // How many of the moves from `from` to the squares `to` in turn, all
+  // scoring childScore, settle their leaves without changing the window;
+  // only once the spoilers for that need are at hand.
+  int settled_run(int from, const std::int8_t* to, int n, int childScore) const {
+    if (visited_ == 0 || from != spoiledFrom_) return 0;
+    if (need_ != (kReply == kBlack ? beta_ - childScore : childScore - alpha_)) return 0;
+    constexpr int f = kReply == kBlack ? 99992 : -99992;
+    const int settled = kReply == kBlack ? f + (ply_ - 1) : f - (ply_ - 1);
+    if (kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_) return 0;
+    int i = 0;
+    while (i < n && !(spoil_ & bit(to[i]))) ++i;
+#if VELLUMOR_ENGINE_CHECKS
+    for (int j = 0; j < i; ++j) {
+      const std::uint64_t counted = MChess::s_nodeCount;
+      ENGINE_CHECK(const_cast<LeafParent*>(this)->play(from, to[j], kQuiet, (&MChess::m_pan[0][0])[from].m_nType,
+                       childScore) == settled);
+      MChess::s_nodeCount = counted;
+    }
+#endif
+    return i;
   }
 
   // One child: true when it ends the node, with result_ set.
@@ -370,10 +413,7 @@ private:
       // The leaf's need, as leaf_node reckons it; moves of one piece often
       // share it.
       const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
-      if (!haveReplies_) {
-        replies_.build(e_, kReply);
-        haveReplies_ = true;
-      }
+      if (replies_.prepare(e_, kReply, need)) spoiledFrom_ = -1;
       if (need != need_ || from != spoiledFrom_) {
         spoil_ = replies_.spoilers(from, need);
         need_ = need;
@@ -438,7 +478,6 @@ private:
   const int score_, catches_, passX_, passY_;
   int visited_ = 0;
   int result_ = 0;
-  bool haveReplies_ = false;
   SiblingReplies replies_;
   // The spoilers last asked for, and for what.
   std::uint64_t spoil_ = 0;

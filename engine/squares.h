@@ -33,6 +33,9 @@ struct Tables {
   // The first square of each rook ray, and of each bishop ray.
   std::uint64_t rookStep[64];
   std::uint64_t bishopStep[64];
+  // Every square of the rook rays, and of the bishop rays.
+  std::uint64_t rookLines[64];
+  std::uint64_t bishopLines[64];
 };
 
 constexpr Tables build_tables() {
@@ -70,6 +73,7 @@ constexpr Tables build_tables() {
     for (int d = 0; d < kRays; ++d) {
       if (!T.rayLen[sq][d]) continue;
       (d < kFirstDiagonal ? T.rookStep[sq] : T.bishopStep[sq]) |= std::uint64_t{1} << T.ray[sq][d][0];
+      (d < kFirstDiagonal ? T.rookLines[sq] : T.bishopLines[sq]) |= T.rayMask[sq][d];
     }
   }
   for (int a = 0; a < 64; ++a) {
