@@ -16,6 +16,7 @@ if [[ ${1:-} != --game ]]; then
     clang libclang-rt-14-dev clang-format
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openssl
+    rabbitmq-server
     pgn-extract stockfish
     lintian desktop-file-utils
   )

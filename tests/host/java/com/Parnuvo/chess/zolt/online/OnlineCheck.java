@@ -20,9 +20,10 @@ import org.fusesource.mqtt.client.QoS;
 /**
  * The desktop host's multiplayer service against real mosquitto brokers that
  * each check starts on free loopback ports. Usage: OnlineCheck MODE, one of
- * pairing, relay, garbage, will, broker-lost, cluster, default-broker, tls
- * (and peer PORT and default-host, the child processes of will and
- * default-broker). Exits 1 on any failure.
+ * pairing, relay, garbage, will, broker-lost, cluster, default-broker, tls,
+ * nodes PORT_A PORT_B (two nodes of one MQTT service that someone else
+ * started: rabbit_cluster_test.py), and peer PORT and default-host, the
+ * child processes of will and default-broker. Exits 1 on any failure.
  */
 public final class OnlineCheck {
     static final List<String> failures = new ArrayList<>();
@@ -165,53 +166,61 @@ public final class OnlineCheck {
             check(alone.next(2500) == null, "paired with a player who had left: " + alone.kinds);
 
             List<Player> all = new ArrayList<>();
-            for (int i = 0; i < 20; i++) {
-                Player p = new Player("p" + i);
-                p.signIn(broker.port);
-                all.add(p);
-            }
-            for (Player p : all) p.service.enterQuickMatch();  // all at once
+            for (int i = 0; i < 20; i++) all.add(new Player("p" + i));
             // With "alone" already waiting: 21 players, 10 pairs, one waits.
-            all.add(alone);
-            long end = System.currentTimeMillis() + 15000;
-            int paired = 0;
-            while (System.currentTimeMillis() < end) {
-                paired = 0;
-                for (Player p : all) paired += p.kinds.contains('c') ? 1 : 0;
-                if (paired >= 20) break;
-                Thread.sleep(50);
-            }
-            Thread.sleep(1500);  // time for a wrong extra pairing to show
-            paired = 0;
-            Player waiting = null;
-            Map<String, List<Player>> rooms = new HashMap<>();
-            for (Player p : all) {
-                long cs = p.kinds.stream().filter(k -> k == 'c').count();
-                check(cs <= 1, p.name + " was paired " + cs + " times");
-                check(p.kinds.stream().allMatch(k -> "gwc".indexOf(k) >= 0), p.name + " was told " + p.kinds);
-                if (cs == 0) {
-                    waiting = p;
-                    continue;
-                }
-                ++paired;
-                rooms.computeIfAbsent(p.room(), r -> new ArrayList<>()).add(p);
-            }
-            check(paired == 20, "players paired: " + paired + " of 21");
-            check(rooms.size() == 10, "pairs: " + rooms.size());
-            for (List<Player> r : rooms.values()) {
-                check(r.size() == 2 && r.get(0).colour() + r.get(1).colour() == 6, "a room with " + r.size()
-                      + " players");
-            }
-            // The one left over is still waiting, and pairs with a newcomer.
-            if (waiting != null) {
-                Player late = new Player("late");
-                late.signIn(broker.port);
-                late.enter();
-                check(late.expect('c', 8000, "") != null, "the odd one out pairs with a newcomer");
-                check(told(waiting, 'c', 3000), waiting.name + " paired with the newcomer");
-            }
+            crowd(all, new int[] {broker.port}, alone);
             check(!left.kinds.contains('c'), "the player who left was paired: " + left.kinds);
         }
+    }
+
+    // The players sign in, round the nodes given, and enter all at once; with
+    // `waiting` (already in the lobby, or null) ⌊N/2⌋ pairs form, each with
+    // one white and one black, nobody in two, and the one left over pairs
+    // with a newcomer.
+    static void crowd(List<Player> players, int[] ports, Player waitingAlready) throws Exception {
+        List<Player> all = new ArrayList<>(players);
+        for (int i = 0; i < all.size(); i++) all.get(i).signIn(ports[i % ports.length]);
+        for (Player p : all) p.service.enterQuickMatch();  // all at once
+        if (waitingAlready != null) all.add(waitingAlready);
+        int pairs = all.size() / 2;
+        long end = System.currentTimeMillis() + 15000;
+        int paired = 0;
+        while (System.currentTimeMillis() < end) {
+            paired = 0;
+            for (Player p : all) paired += p.kinds.contains('c') ? 1 : 0;
+            if (paired >= 2 * pairs) break;
+            Thread.sleep(50);
+        }
+        Thread.sleep(1500);  // time for a wrong extra pairing to show
+        paired = 0;
+        Player waiting = null;
+        Map<String, List<Player>> rooms = new HashMap<>();
+        for (Player p : all) {
+            long cs = p.kinds.stream().filter(k -> k == 'c').count();
+            check(cs <= 1, p.name + " was paired " + cs + " times");
+            check(p.kinds.stream().allMatch(k -> "gwc".indexOf(k) >= 0), p.name + " was told " + p.kinds);
+            if (cs == 0) {
+                waiting = p;
+                continue;
+            }
+            ++paired;
+            rooms.computeIfAbsent(p.room(), r -> new ArrayList<>()).add(p);
+        }
+        check(paired == 2 * pairs, "players paired: " + paired + " of " + all.size());
+        check(rooms.size() == pairs, "pairs: " + rooms.size());
+        for (List<Player> r : rooms.values()) {
+            check(r.size() == 2 && r.get(0).colour() + r.get(1).colour() == 6, "a room with " + r.size()
+                  + " players");
+        }
+        if (all.size() % 2 == 1 && waiting != null) {
+            Player late = new Player("late");
+            late.signIn(ports[ports.length - 1]);
+            late.enter();
+            check(late.expect('c', 8000, "") != null, "the odd one out pairs with a newcomer");
+            check(told(waiting, 'c', 3000), waiting.name + " paired with the newcomer");
+            late.service.signOut();
+        }
+        for (Player p : all) p.service.signOut();
     }
 
     // Moves and promotions reach the other side exactly as sent, once and in
@@ -309,14 +318,14 @@ public final class OnlineCheck {
     }
 
     // A peer's process killed without a goodbye: the broker's last will
-    // tells this side the opponent left.
-    static void will(int port) throws Exception {
+    // tells this side the opponent left. The two may be on different nodes.
+    static void will(int port, int peerPort) throws Exception {
         Player w = new Player("white");
         w.signIn(port);
         w.enter();
         String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
         Process peer = new ProcessBuilder(java, "-cp", System.getProperty("java.class.path"),
-                                          OnlineCheck.class.getName(), "peer", Integer.toString(port))
+                                          OnlineCheck.class.getName(), "peer", Integer.toString(peerPort))
                            .redirectError(ProcessBuilder.Redirect.INHERIT).start();
         try {
             BufferedReader out = new BufferedReader(new InputStreamReader(peer.getInputStream(), StandardCharsets.UTF_8));
@@ -367,33 +376,53 @@ public final class OnlineCheck {
         }
     }
 
-    // Two mosquitto nodes bridged both ways on the game's topics: players on
-    // different nodes pair, play, and see each other leave or die.
+    // Two mosquitto nodes bridged both ways on the game's topics.
     static void cluster() throws Exception {
         try (PrivateBroker a = broker(null)) {
             String bridge = "connection vellumor-nodes\naddress 127.0.0.1:" + a.port + "\n"
                 + "topic vellumor/# both 1\nbridge_protocol_version mqttv311\ncleansession true\n"
                 + "restart_timeout 1\n";
             try (PrivateBroker b = broker(bridge)) {
-                waitForBridge(a.port, b.port);
-                Player[] p = pair("white@a", a.port, "black@b", b.port);
-                if (p == null) return;
-                start(p[0], p[1]);
-                for (int i = 0; i < 10; i++) {
-                    Player from = p[i % 2], to = p[1 - i % 2];
-                    from.service.move(i % 8, 1, i % 8, 3);
-                    byte[] m = to.expect('m', 3000, "");
-                    check(m != null && m[1] == i % 8 && m[4] == 3, "move " + i + " across the nodes");
-                }
-                p[1].service.leave();
-                p[0].expect('o', 3000, "");
-                // And the other way round, with the player on node b killed.
-                will(b.port);
+                acrossNodes(a.port, b.port);
             }
         }
     }
 
-    // A bridge comes up a moment after its broker: wait until a message
+    // Players on two nodes of one service pair (a crowd half on each node,
+    // then two with each side's proposal crossing to the other node once),
+    // play both ways, rematch, and see each other leave or die.
+    static void acrossNodes(int portA, int portB) throws Exception {
+        waitForBridge(portA, portB);
+        List<Player> players = new ArrayList<>();
+        for (int i = 0; i < 9; i++) players.add(new Player("p" + i + (i % 2 == 0 ? "@a" : "@b")));
+        crowd(players, new int[] {portA, portB}, null);
+        Player[] p = pair("white@a", portA, "black@b", portB);
+        if (p == null) return;
+        for (int game = 0; game < 2; game++) {  // the second is the rematch
+            start(p[0], p[1]);
+            for (int i = 0; i < 10; i++) {
+                Player from = p[i % 2], to = p[1 - i % 2];
+                from.service.move(i % 8, 1, i % 8, 0);
+                if (i == 8) from.service.promotion(2);  // back to back with its move
+                byte[] m = to.expect('m', 3000, "");
+                check(m != null && m[1] == i % 8 && m[2] == 1 && m[3] == i % 8 && m[4] == 0,
+                      "game " + game + ", move " + i + " across the nodes");
+                if (i == 8) {
+                    byte[] pr = to.expect('p', 3000, "");
+                    check(pr != null && pr[1] == 2, "game " + game + ": the promotion across the nodes");
+                }
+            }
+        }
+        p[1].service.leave();
+        p[0].expect('o', 3000, "");
+        check(p[1].next(300) == null, "the side that left was told more: " + p[1].kinds);
+        // The other way round: the player on node a is killed, and its
+        // will reaches the one on node b.
+        will(portB, portA);
+    }
+
+    // A bridge comes up a moment after its broker, and a node may listen
+    // before it serves as part of its cluster: wait until a message
     // published on one node reaches the other.
     static void waitForBridge(int portA, int portB) throws Exception {
         MQTT ma = new MQTT(), mb = new MQTT();
@@ -413,7 +442,7 @@ public final class OnlineCheck {
                 through = true;
             }
         }
-        check(through, "the bridge between the two nodes came up");
+        check(through, "a message crossed from one node to the other");
         ca.disconnect();
         cb.disconnect();
     }
@@ -617,11 +646,12 @@ public final class OnlineCheck {
             case "garbage": garbage(); break;
             case "will":
                 try (PrivateBroker broker = broker(null)) {
-                    will(broker.port);
+                    will(broker.port, broker.port);
                 }
                 break;
             case "broker-lost": brokerLost(); break;
             case "cluster": cluster(); break;
+            case "nodes": acrossNodes(Integer.parseInt(args[1]), Integer.parseInt(args[2])); break;
             case "peer": peer(Integer.parseInt(args[1])); break;
             case "default-broker": defaultBroker(); break;
             case "default-host": defaultHost(); break;
