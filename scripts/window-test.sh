@@ -4,7 +4,8 @@
 # in the window, F11 and the same tap in full screen, a window moved and
 # resized, then the same window again at the next start. COMMAND starts the
 # game (its player's folder must be DATA: window.txt is read there); OUT gets
-# the screenshots and logs. Needs xvfb, xdotool and imagemagick.
+# the screenshots and logs. Needs xvfb, openbox, xdotool, x11-utils and
+# imagemagick.
 set -uo pipefail
 out=$1 data=$2
 shift 3  # OUT DATA --
@@ -76,6 +77,25 @@ xdotool key --window "$wid" Escape
 sleep 1.5
 shot 4-title-back
 [ "$(pixels 3-help)" != "$(pixels 4-title-back)" ] || fail "Escape did not leave Help"
+# Another window takes the focus; the one click that brings the game back
+# must also be the tap (SDL's X11 driver drops such a click unless told not to).
+xmessage -geometry +900+700 "another window" >/dev/null 2>&1 &
+other=$!
+other_wid=$(timeout 20 xdotool search --sync --onlyvisible --class xmessage 2>/dev/null | head -1)
+if [ -n "$other_wid" ] && xdotool windowactivate --sync "$other_wid" && sleep 1 &&
+   [ "$(xdotool getactivewindow)" = "$other_wid" ]; then
+  tap 0 -176  # Help, with the game not focused
+  shot 4b-help-from-another-window
+  if [ "$(pixels 4-title-back)" != "$(pixels 4b-help-from-another-window)" ]; then
+    xdotool key --window "$wid" Escape
+    sleep 1.5
+  else
+    fail "the click that focused the window was not a tap"
+  fi
+else
+  fail "no other window took the focus"
+fi
+kill "$other" 2>/dev/null
 
 xdotool key --window "$wid" F11
 sleep 2

@@ -45,6 +45,10 @@ public:
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A click that brings the window to the front is also a tap on the
+    // board or a button; SDL's X11 driver drops it by default, so the
+    // player's first click after using another window did nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (saved) {
