@@ -63,6 +63,7 @@ void ChessGame::setStone() {
   }
 
   showBoardMarks(m_marks, engine(), Vec2(cx(), cy()));
+  keepDragOnBoard();
 }
 
 void ChessGame::setConfirm() { showCaptures(m_pMyCount, m_pEnemyCount, humanSecond()); }

@@ -32,6 +32,8 @@ public:
   virtual void onTouchMoved(vp::Touch* touch, vp::Event* event);
   virtual void onTouchEnded(vp::Touch* touch, vp::Event* event);
   virtual void onKeyReleased(vp::KeyCode key, vp::Event* event);
+  // A touch the system took away: a lifted piece goes back.
+  void onTouchCancelled(vp::Touch* touch, vp::Event* event);
   virtual std::string strPromotionTitle();
 
   // Setup.
@@ -158,6 +160,19 @@ private:
   void writeClockLabels();
   void showNotice(int tag, const char* image);
   void playPlayerMove(int toRow, int toCol);
+  // Whether a touch may select or move a piece now: no popup or leaving, the
+  // player's own turn, no game-end notice, time left.
+  bool boardTakesMoves() const;
+  // Drag to move: a touch that begins on a piece of the side to move and
+  // then moves off the spot lifts it; where it is let go plays the move a tap
+  // there would, or it goes back.
+  void armDrag(vp::Touch* touch);
+  void followDrag(vp::Touch* touch);
+  bool dropDrag(vp::Touch* touch);  // true when the touch was a drag
+  void cancelDrag();
+  // After the board is redrawn: the lifted piece's square shows it has gone,
+  // or the drag ends when its piece is no longer the one selected.
+  void keepDragOnBoard();
   void recordComputerMove();
   void endDrawn();
   // Leaves for scene `id`, at once or after 0.5 s; false (and the match
@@ -195,6 +210,11 @@ private:
 public:
   std::thread m_hThread;                         // the computer's worker; not joinable online
   vp::Sprite* m_pSquare[8][8] = {};              // [row][column]: a piece, a highlight or nothing
+  vp::Sprite* m_pDragPiece = nullptr;            // the piece being dragged, above the others; hidden otherwise
+  int m_nDragRow = -1, m_nDragCol = -1;          // where a touch began on a piece that may be dragged; -1 none
+  unsigned char m_bDragging = 0;                 // that piece is lifted and follows the touch
+  vp::Vec2 m_dragStart;                          // where the touch began
+  vp::Vec2 m_dragGrab;                           // from the touch to the centre of the lifted piece
   vp::Texture2D* m_pPieceTex[kPieceCodes] = {};  // equipped set by piece code, held by the scene
   vp::Texture2D* m_pDieTex = nullptr;            // danger mark, held by the scene
   vp::Sprite* m_pTurnMark = nullptr;             // over the portrait of the side to move

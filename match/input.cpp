@@ -15,11 +15,17 @@
 
 using namespace vp;
 
-bool ChessGame::onTouchBegan(Touch*, Event*) { return true; }
+bool ChessGame::onTouchBegan(Touch* touch, Event*) {
+  armDrag(touch);
+  return true;
+}
 
-void ChessGame::onTouchMoved(Touch*, Event*) {}
+void ChessGame::onTouchMoved(Touch* touch, Event*) { followDrag(touch); }
+
+void ChessGame::onTouchCancelled(Touch*, Event*) { cancelDrag(); }
 
 void ChessGame::onTouchEnded(Touch* touch, Event*) {
+  if (dropDrag(touch)) return;
   if (m_bPopup || m_pNextScene) return;
   // While the worker searches, the engine is its own: not even its report is read.
   if (computerThinking()) return;

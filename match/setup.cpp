@@ -193,6 +193,10 @@ void ChessGame::buildSquares() {
       m_pSquare[r][c] = s;
     }
   }
+  // Above every square and below the buttons and popups.
+  m_pDragPiece = m_pPieceTex[0] ? Sprite::createWithTexture(m_pPieceTex[0]) : Sprite::create();
+  m_pDragPiece->setVisible(false);
+  addChild(m_pDragPiece, 74);
 }
 
 // The menu and item buttons and the advert placeholder.

@@ -300,6 +300,12 @@ std::string Driver::runCommand(const driver::ScriptLine& l) {
     tap(v[0], v[1]);
   } else if (cmd == "drag") {
     drag(v[0], v[1], v[2], v[3]);
+  } else if (cmd == "touch-down") {
+    touchDown(v[0], v[1]);
+  } else if (cmd == "touch-move") {
+    touchMove(v[0], v[1]);
+  } else if (cmd == "touch-up") {
+    touchUp(v[0], v[1]);
   } else if (cmd == "back") {
     back();
   } else if (cmd == "key") {

@@ -52,8 +52,8 @@ std::string readScriptLine(const std::string& raw, ScriptLine* out) {
       if (!toFloat(t[i + 1], out->numbers[i])) return false;
     return true;
   };
-  if (cmd == "tap") {
-    if (!numbers(2)) return "tap needs X Y";
+  if (cmd == "tap" || cmd == "touch-down" || cmd == "touch-move" || cmd == "touch-up") {
+    if (!numbers(2)) return cmd + " needs X Y";
   } else if (cmd == "drag") {
     if (!numbers(4)) return "drag needs X1 Y1 X2 Y2";
   } else if (cmd == "back" || cmd == "wait-computer" || cmd == "background" || cmd == "foreground" || cmd == "quit") {

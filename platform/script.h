@@ -19,7 +19,7 @@ struct ScriptLine {
   std::string name;
   std::vector<std::string> args;
   std::string text;                 // key: the text after the command word
-  float numbers[4] = {0, 0, 0, 0};  // tap, drag, wait
+  float numbers[4] = {0, 0, 0, 0};  // tap, drag, touch-*, wait
   long count = 0;                   // repeat
   // repeat: index of its `end` in the script's commands; end: of its repeat.
   std::size_t match = 0;

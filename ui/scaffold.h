@@ -33,7 +33,7 @@ vp::EventListenerKeyboard* listenForKeys(T* layer) {
 }
 
 // A swallowing one-by-one touch listener calling layer->onTouchBegan and
-// those of onTouchMoved and onTouchEnded that T declares, registered with
+// those of onTouchMoved, onTouchEnded and onTouchCancelled that T declares, registered with
 // the layer's scene-graph priority.
 template <class T>
 vp::EventListenerTouchOneByOne* listenForTouches(T* layer) {
@@ -44,6 +44,8 @@ vp::EventListenerTouchOneByOne* listenForTouches(T* layer) {
     l->onTouchMoved = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchMoved(t, e); };
   if constexpr (requires(vp::Touch * t, vp::Event * e) { layer->onTouchEnded(t, e); })
     l->onTouchEnded = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchEnded(t, e); };
+  if constexpr (requires(vp::Touch * t, vp::Event * e) { layer->onTouchCancelled(t, e); })
+    l->onTouchCancelled = [layer](vp::Touch* t, vp::Event* e) { layer->onTouchCancelled(t, e); };
   vp::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
   return l;
 }

@@ -146,6 +146,44 @@ TEST_F(OnlineTest, WhitesMoveTravelsTurnedAndBlackPlaysItAsItComes) {
   EXPECT_EQ(m_curstone, kWhite);
 }
 
+// A dragged move travels as a tapped one does, and the touch lock holds
+// until the answer: a drag on the opponent's turn lifts nothing. A turn that
+// passes under the finger takes the lifted piece back.
+TEST_F(OnlineTest, ADraggedMoveTravelsAndTheTouchLockHoldsUntilTheAnswer) {
+  auto drag = [this](const char* from, const char* to) {
+    const Square f = sq(from), t = sq(to);
+    driver_->drag(squareX(f.col), touchCentreY(f.row), squareX(t.col), touchCentreY(t.row));
+  };
+  ChessGame* g = startAs(kWhite);
+  drag("e2", "e4");
+  EXPECT_EQ(hostCallCount("doPieceMove 3 1 3 3"), 1);
+  EXPECT_FALSE(g->m_pTouchListener->isEnabled());
+  drag("d2", "d4");
+  EXPECT_EQ(R_GN, 1);
+  EXPECT_FALSE(g->m_pDragPiece->isVisible());
+  EXPECT_EQ(at(sq("d2")), kWhite + kPawn);
+  send({'m', 4, 1, 4, 3});  // e7e5
+  tick();
+  ASSERT_TRUE(g->m_pTouchListener->isEnabled());
+  drag("d2", "d4");
+  EXPECT_EQ(hostCallCount("doPieceMove 4 1 4 3"), 1);
+  EXPECT_EQ(R_GN, 2);
+
+  send({'m', 3, 1, 3, 3});  // d7d5
+  tick();
+  const Square g1 = sq("g1");
+  driver_->touchDown(squareX(g1.col), touchCentreY(g1.row));
+  driver_->touchMove(squareX(g1.col) + 30, touchCentreY(g1.row) + 60);
+  ASSERT_TRUE(g->m_pDragPiece->isVisible());
+  driver_->wait(61);
+  EXPECT_EQ(hostCallCount("doPieceMove 10 10 10 10"), 1);
+  EXPECT_FALSE(g->m_pDragPiece->isVisible());
+  EXPECT_EQ(g->m_pSquare[g1.row][g1.col]->getOpacity(), 255);
+  driver_->touchUp(squareX(g1.col) + 30, touchCentreY(g1.row) + 60);
+  EXPECT_EQ(at(g1), kWhite + kKnight);
+  EXPECT_EQ(R_GN, 2);
+}
+
 // Out-of-range bytes, moves the rules refuse, moves out of turn and choices
 // with no promotion pending: each is dropped and nothing changes.
 TEST_F(OnlineTest, BytesThePeerMayNotSendAreDropped) {

@@ -107,6 +107,7 @@ TEST_F(PlatformTest, ScriptsRunThroughTheGamesHooksAndRefuseWhatTheyCannotRead) 
       {"tap 1", "tap needs X Y"},
       {"tap a b", "tap needs X Y"},
       {"drag 0 0 1", "drag needs"},
+      {"touch-move 5", "touch-move needs X Y"},
       {"wait -1", "wait needs"},
       {"wait soon", "wait needs"},
       {"scene Nowhere", "unknown scene Nowhere"},
