@@ -85,16 +85,8 @@ bool attacks_king_in_search(const MChess& e, int c) {
   const std::uint64_t occupied = g_occ[kWhite] | g_occ[kBlack];
   const std::uint64_t straight = g_pieces[c + kQueen] | g_pieces[c + kRook];
   const std::uint64_t diagonal = g_pieces[c + kQueen] | g_pieces[c + kBishop];
-  if (T.rookLines[k] & straight)
-    for (int d = 0; d < kFirstDiagonal; ++d) {
-      const int s = first_blocker(k, d, occupied);
-      if (s >= 0 && (straight & bit(s))) return true;
-    }
-  if (T.bishopLines[k] & diagonal)
-    for (int d = kFirstDiagonal; d < kRays; ++d) {
-      const int s = first_blocker(k, d, occupied);
-      if (s >= 0 && (diagonal & bit(s))) return true;
-    }
+  for (std::uint64_t m = (T.rookLines[k] & straight) | (T.bishopLines[k] & diagonal); m; m &= m - 1)
+    if (first_blocker(k, T.line[k][lowest(m)], occupied) == lowest(m)) return true;
   return false;
 }
 

@@ -14,45 +14,30 @@ int leaf_upper_bound(const MChess& e, int side) {
 }
 
 bool has_any_move(const MChess& e, int side) {
-  const MStone* b = &MChess::m_pan[0][0];
   const Tables& T = tables();
-  const std::uint64_t own = g_occ[side];
-  const int opp = other_colour(side);
-  for (std::uint64_t pieces = own; pieces; pieces &= pieces - 1) {
-    const int sq = lowest(pieces);
-    const int t = b[sq].m_nType;
-    if (!is_piece(t)) continue;
-    const int piece = kind_of(t);
-    switch (piece) {
-      case kKing:
-        if (T.kingMask[sq] & ~own) return true;
-        break;
-      case kKnight:
-        if (T.knightMask[sq] & ~own) return true;
-        break;
-      case kQueen:
-      case kRook:
-      case kBishop: {
-        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
-        for (int d = d0; d < d1; ++d)
-          if (T.rayLen[sq][d] && !(own & bit(T.ray[sq][d][0]))) return true;
-        break;
-      }
-      case kPawn: {
-        const int fy = row_of(sq), fx = col_of(sq);
-        const int f = fy + (side == e.m_nBottomColor ? -1 : 1);
-        if (f < 0 || f > 7) break;
-        if (b[f * 8 + fx].m_nColor == kEmpty) return true;
-        for (int tx = fx - 1; tx <= fx + 1; tx += 2) {
-          if (tx < 0 || tx > 7) continue;
-          if (b[f * 8 + tx].m_nColor == opp) return true;
-          if (b[fy * 8 + tx].m_nColor == opp && e.m_nPassX != -1 && tx == e.m_nPassX && f == e.m_nPassY) return true;
-        }
-        break;
-      }
-    }
-  }
-  return false;
+  const std::uint64_t own = g_occ[side], enemy = g_occ[other_colour(side)], empty = ~(own | enemy);
+  // The king first: it nearly always has a square to go to.
+  for (std::uint64_t m = g_pieces[side + kKing]; m; m &= m - 1)
+    if (T.kingMask[lowest(m)] & ~own) return true;
+  for (std::uint64_t m = g_pieces[side + kKnight]; m; m &= m - 1)
+    if (T.knightMask[lowest(m)] & ~own) return true;
+  for (std::uint64_t m = g_pieces[side + kQueen] | g_pieces[side + kRook]; m; m &= m - 1)
+    if (T.rookStep[lowest(m)] & ~own) return true;
+  for (std::uint64_t m = g_pieces[side + kQueen] | g_pieces[side + kBishop]; m; m &= m - 1)
+    if (T.bishopStep[lowest(m)] & ~own) return true;
+  const std::uint64_t pawns = g_pieces[side + kPawn];
+  if (!pawns) return false;
+  const bool bottom = side == e.m_nBottomColor;
+  auto ahead = [bottom](std::uint64_t m, int shift) { return bottom ? m >> shift : m << shift; };
+  if (ahead(pawns, 8) & empty) return true;
+  const std::uint64_t notLeft = ~0x0101010101010101ULL, notRight = ~0x8080808080808080ULL;
+  if ((ahead(pawns & notRight, bottom ? 7 : 9) | ahead(pawns & notLeft, bottom ? 9 : 7)) & enemy) return true;
+  // En passant: onto the empty square behind a pawn of the other side.
+  const int px = e.m_nPassX, py = e.m_nPassY;
+  if (px == -1 || py < 0 || py > 7) return false;
+  const int y = py - (bottom ? -1 : 1);
+  if (y < 0 || y > 7 || (enemy & bit(py * 8 + px)) || !(enemy & bit(y * 8 + px))) return false;
+  return ((px > 0 && (pawns & bit(y * 8 + px - 1))) || (px < 7 && (pawns & bit(y * 8 + px + 1))));
 }
 
 namespace {
@@ -215,79 +200,109 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided) {
       }
     }
   }
-  int sliders[64];
-  int nSliders = 0;
-  for (std::uint64_t pieces = own & ~g_pieces[side + kPawn]; pieces; pieces &= pieces - 1) {
-    const int sq = lowest(pieces);
-    const int t = b[sq].m_nType;
-    if (!is_piece(t)) continue;
-    const int* gain = kGains.g[t];
-    const int fy = row_of(sq), fx = col_of(sq);
-    switch (kind_of(t)) {
-      case kQueen:
-        sliders[nSliders++] = sq;
-        if ((T.rookStep[sq] | T.bishopStep[sq]) & quietTo) LEAF_TAKE(gain[kQuiet]);
-        break;
-      case kRook:
-        sliders[nSliders++] = sq;
-        if (T.rookStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
-        break;
-      case kBishop:
-        // Entering the centre box from outside earns 5 more: left to the rays.
-        sliders[nSliders++] = sq;
-        if (T.bishopStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
-        break;
-      case kKnight: {
-        const bool fromOutside = from_outside_bands(fy, fx);
-        const std::uint64_t targets = T.knightMask[sq];
-        const std::uint64_t quiet = targets & quietTo;
-        if (quiet) {
-          // The centre term and the forward term, 5 each, on the best square.
-          const std::uint64_t box = fromOutside ? quiet & kCentreBox : 0, fwd = quiet & knight_forward(top, fy);
-          LEAF_TAKE(gain[kQuiet] + ((box & fwd) ? 10 : (box | fwd) ? 5 : 0));
-        }
-        for (std::uint64_t caps = targets & enemy; caps; caps &= caps - 1) {
-          const int to = lowest(caps);
-          const int k = b[to].m_nType;
-          if (k == oppKing) LEAF_KING();
-          LEAF_TAKE(gain[k] + knight_terms(top, fromOutside, fy, to));
-        }
-        break;
-      }
-      case kKing:
-        for (std::uint64_t targets = T.kingMask[sq] & (enemy | quietTo); targets; targets &= targets - 1) {
-          const int to = lowest(targets);
-          const int k = b[to].m_nType;
-          if (k == oppKing) LEAF_KING();
-          LEAF_TAKE(gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n));
-        }
-        break;
-    }
-  }
-  for (int i = 0; i < nSliders; ++i) {
-    const int sq = sliders[i];
-    const int t = b[sq].m_nType;
-    const int* gain = kGains.g[t];
-    const int piece = kind_of(t);
-    const bool fromOutside = piece == kBishop && from_outside_bands(row_of(sq), col_of(sq));
-    const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
-    std::uint64_t quiet = 0;
-    for (int d = d0; d < d1; ++d) {
-      const std::uint64_t ray = T.rayMask[sq][d];
-      const std::uint64_t on = ray & occupied;
-      if (!on) {
-        quiet |= ray;
-        continue;
-      }
-      const int to = ray_descends(d) ? highest(on) : lowest(on);
-      quiet |= ray & ~(T.rayMask[to][d] | bit(to));
-      if (enemy & bit(to)) {
-        const int k = b[to].m_nType;
+  if (!quietFirst && squares_in(enemy) <= 6) {
+    // Captures only, and few pieces to take: seen from each of them.
+    const std::uint64_t knights = g_pieces[side + kKnight], king = g_pieces[side + kKing];
+    const std::uint64_t straight = g_pieces[side + kQueen] | g_pieces[side + kRook];
+    const std::uint64_t diagonal = g_pieces[side + kQueen] | g_pieces[side + kBishop];
+    for (std::uint64_t targets = enemy; targets; targets &= targets - 1) {
+      const int to = lowest(targets);
+      const int k = b[to].m_nType;
+      for (std::uint64_t m = T.knightMask[to] & knights; m; m &= m - 1) {
         if (k == oppKing) LEAF_KING();
-        LEAF_TAKE(gain[k] + minor_centre_term(fromOutside, to));
+        const int from = lowest(m);
+        LEAF_TAKE(kGains.g[b[from].m_nType][k] +
+                  knight_terms(top, from_outside_bands(row_of(from), col_of(from)), row_of(from), to));
+      }
+      for (std::uint64_t m = T.kingMask[to] & king; m; m &= m - 1) {
+        if (k == oppKing) LEAF_KING();
+        const int from = lowest(m);
+        LEAF_TAKE(kGains.g[b[from].m_nType][k] + king_terms(row_of(from), col_of(from), row_of(to), col_of(to), n));
+      }
+      for (std::uint64_t m = (T.rookLines[to] & straight) | (T.bishopLines[to] & diagonal); m; m &= m - 1) {
+        const int from = lowest(m);
+        if (first_blocker(to, T.line[to][from], occupied) != from) continue;
+        if (k == oppKing) LEAF_KING();
+        const int t = b[from].m_nType;
+        LEAF_TAKE(kGains.g[t][k] +
+                  minor_centre_term(kind_of(t) == kBishop && from_outside_bands(row_of(from), col_of(from)), to));
       }
     }
-    if (fromOutside && (quiet & kCentreBox & quietTo)) LEAF_TAKE(gain[kQuiet] + 5);
+  } else {
+    int sliders[64];
+    int nSliders = 0;
+    for (std::uint64_t pieces = own & ~g_pieces[side + kPawn]; pieces; pieces &= pieces - 1) {
+      const int sq = lowest(pieces);
+      const int t = b[sq].m_nType;
+      if (!is_piece(t)) continue;
+      const int* gain = kGains.g[t];
+      const int fy = row_of(sq), fx = col_of(sq);
+      switch (kind_of(t)) {
+        case kQueen:
+          sliders[nSliders++] = sq;
+          if ((T.rookStep[sq] | T.bishopStep[sq]) & quietTo) LEAF_TAKE(gain[kQuiet]);
+          break;
+        case kRook:
+          sliders[nSliders++] = sq;
+          if (T.rookStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
+          break;
+        case kBishop:
+          // Entering the centre box from outside earns 5 more: left to the rays.
+          sliders[nSliders++] = sq;
+          if (T.bishopStep[sq] & quietTo) LEAF_TAKE(gain[kQuiet]);
+          break;
+        case kKnight: {
+          const bool fromOutside = from_outside_bands(fy, fx);
+          const std::uint64_t targets = T.knightMask[sq];
+          const std::uint64_t quiet = targets & quietTo;
+          if (quiet) {
+            // The centre term and the forward term, 5 each, on the best square.
+            const std::uint64_t box = fromOutside ? quiet & kCentreBox : 0, fwd = quiet & knight_forward(top, fy);
+            LEAF_TAKE(gain[kQuiet] + ((box & fwd) ? 10 : (box | fwd) ? 5 : 0));
+          }
+          for (std::uint64_t caps = targets & enemy; caps; caps &= caps - 1) {
+            const int to = lowest(caps);
+            const int k = b[to].m_nType;
+            if (k == oppKing) LEAF_KING();
+            LEAF_TAKE(gain[k] + knight_terms(top, fromOutside, fy, to));
+          }
+          break;
+        }
+        case kKing:
+          for (std::uint64_t targets = T.kingMask[sq] & (enemy | quietTo); targets; targets &= targets - 1) {
+            const int to = lowest(targets);
+            const int k = b[to].m_nType;
+            if (k == oppKing) LEAF_KING();
+            LEAF_TAKE(gain[k] + king_terms(fy, fx, row_of(to), col_of(to), n));
+          }
+          break;
+      }
+    }
+    for (int i = 0; i < nSliders; ++i) {
+      const int sq = sliders[i];
+      const int t = b[sq].m_nType;
+      const int* gain = kGains.g[t];
+      const int piece = kind_of(t);
+      const bool fromOutside = piece == kBishop && from_outside_bands(row_of(sq), col_of(sq));
+      const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
+      std::uint64_t quiet = 0;
+      for (int d = d0; d < d1; ++d) {
+        const std::uint64_t ray = T.rayMask[sq][d];
+        const std::uint64_t on = ray & occupied;
+        if (!on) {
+          quiet |= ray;
+          continue;
+        }
+        const int to = ray_descends(d) ? highest(on) : lowest(on);
+        quiet |= ray & ~(T.rayMask[to][d] | bit(to));
+        if (enemy & bit(to)) {
+          const int k = b[to].m_nType;
+          if (k == oppKing) LEAF_KING();
+          LEAF_TAKE(gain[k] + minor_centre_term(fromOutside, to));
+        }
+      }
+      if (fromOutside && (quiet & kCentreBox & quietTo)) LEAF_TAKE(gain[kQuiet] + 5);
+    }
   }
   if (!quietFirst) {
     if (quietMost > (best > low ? best : low)) {

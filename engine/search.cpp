@@ -452,6 +452,38 @@ private:
   int play(int from, int to, int kind, int t, int childScore) {
     ++MChess::s_nodeCount;
     const MMove mv(from >> 3, from & 7, to >> 3, to & 7, kind);
+    // leaf_node's first shortcut reads only the sets: where it applies, the
+    // board need not change.
+    constexpr bool kBlackReplies = kReply == kBlack;
+    const int need = kBlackReplies ? beta_ - childScore : childScore - alpha_;
+    const int low = kBlackReplies ? alpha_ - childScore : childScore - beta_;
+    if (need > low && kind != kEnPassant && kind != kCastling &&
+        (kind_of(t) != kPawn || (to - from != 16 && from - to != 16))) {
+      const int row = kReply == e_.m_nBottomColor ? 1 : 6;
+      const std::uint64_t pawns = g_pieces[kReply + kPawn] & ~bit(to);
+      if ((((pawns >> (row * 8)) & 0xFF) ? 825 : 215) <= low) {
+        occ_toggle_move(mv, Side, t);
+        e_.m_nPassX = e_.m_nPassY = -1;
+        const int v = attacks_king_in_search(e_, kReply) ? (kBlackReplies ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1)))
+                      : !has_any_move(e_, kReply)        ? childScore
+                      : kBlackReplies                    ? alpha_
+                                                         : beta_;
+        occ_toggle_move(mv, Side, t);
+        e_.m_nPassX = passX_;
+        e_.m_nPassY = passY_;
+#if VELLUMOR_ENGINE_CHECKS
+        make_move(MChess::m_pan, mv);
+        e_.m_nPassX = e_.m_nPassY = -1;
+        occ_toggle_move(mv, Side, t);
+        ENGINE_CHECK(leaf_node(e_, kReply, ply_ - 1, alpha_, beta_, childScore) == v);
+        unmake_move(MChess::m_pan, mv);
+        e_.m_nPassX = passX_;
+        e_.m_nPassY = passY_;
+        occ_toggle_move(mv, Side, t);
+#endif
+        return v;
+      }
+    }
     // A king is never taken on the board: the capture ends the node above.
     ENGINE_CHECK(!is_piece(kind) || kind_of(kind) != kKing);
     const UnmakeGuard guard(e_, MChess::m_pan);
@@ -491,7 +523,10 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   ENGINE_CHECK(ply >= 0 && ply < 8);
   if (ply <= e.m_nLeafPly) return leaf_node(e, Side, ply, alpha, beta, score);
   MMove* list = e.m_plyMoves[ply];
-  e.s_passrcast(ply);
+  // s_passrcast(ply), in place.
+  e.m_aPassX[ply] = e.m_nPassX;
+  e.m_aPassY[ply] = e.m_nPassY;
+  for (int f = 0; f < 6; ++f) e.m_bCastleSave[f][ply] = e.m_bCastle[f];
   StagedMoves moves(e, list, &e.m_plyCount[ply], Side);
   if (ply - 1 <= e.m_nLeafPly && !moves.listed_all())
     return LeafParent<Side>(e, ply, alpha, beta, score).run(moves, list);

@@ -90,6 +90,14 @@ inline const Tables& tables() { return kTables; }
 inline constexpr std::uint64_t bit(int sq) { return std::uint64_t{1} << sq; }
 inline int lowest(std::uint64_t m) { return __builtin_ctzll(m); }
 inline int highest(std::uint64_t m) { return 63 ^ __builtin_clzll(m); }
+// Squares in a set, in plain arithmetic: without a popcount instruction in
+// the target, the builtin is a library call.
+inline int squares_in(std::uint64_t m) {
+  m -= (m >> 1) & 0x5555555555555555ULL;
+  m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+  m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((m * 0x0101010101010101ULL) >> 56);
+}
 
 // The nearest occupied square along ray d of sq, or -1.
 inline int first_blocker(int sq, int d, std::uint64_t occupied) {
