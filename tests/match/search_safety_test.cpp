@@ -115,9 +115,12 @@ TEST_F(SafetyTest, LeavingWhileTheComputerThinksWaitsAndDropsItsMove) {
     SCOPED_TRACE(l.name);
     ChessGame* g = thinkingBehindTheMenu();
     tapInPopup(menuPopup(), l.x, l.y);
-    // Giving up asks first: yes.
-    if (Node* q = g->getChildByTag(kTagMenu) ? g->getChildByTag(kTagMenu)->getChildByTag(kTagGiveup) : nullptr)
-      tapInPopup(q, -100, -140);
+    // Giving up asks first: yes. (The others leave at once: the match is gone.)
+    if (l.scene == SceneId::Title) {
+      Node* menu = g->getChildByTag(kTagMenu);
+      ASSERT_NE(menu, nullptr);
+      tapInPopup(menu->getChildByTag(kTagGiveup), -100, -140);
+    }
     // The search was over before the button acted, and its move is dropped.
     EXPECT_EQ(s_searches.load(), 1);
     EXPECT_FALSE(ChessGame::workerBusy());
