@@ -4,8 +4,9 @@
 Starts a private two-node RabbitMQ cluster with its MQTT plugin in a
 temporary folder, on free loopback ports and with its own Erlang port mapper
 and cookie (nothing of a RabbitMQ installed on the machine is used or
-touched), then runs COMMAND with the two nodes' MQTT ports appended and
-passes on its exit status. Both nodes and the port mapper are stopped at the
+touched), then runs COMMAND with the two nodes' MQTT ports and the process
+id of the second node's VM (for a check that kills it) appended, and passes
+on its exit status. Both nodes and the port mapper are stopped at the
 end, whatever happened. Exits 77 (a skip) when RabbitMQ or its MQTT plugin
 is not installed. Every wait is bounded.
 """
@@ -185,6 +186,11 @@ class Cluster:
                 self.epmd.kill()
                 self.epmd.wait(5)
 
+    def vm_pid(self, i):
+        """The process id of node i's Erlang VM, which it writes at boot."""
+        with open(os.path.join(self.nodes[i][3], "pid")) as f:
+            return int(f.read().strip())
+
     def mqtt_ports(self):
         return [n[2] for n in self.nodes]
 
@@ -213,7 +219,7 @@ def main():
         cluster.start_node("b", [first, "vellumor-b@localhost"])
         cluster.wait_up()
         log("two nodes up in %.1f s" % (time.monotonic() - began))
-        command = sys.argv[1:] + [str(p) for p in cluster.mqtt_ports()]
+        command = sys.argv[1:] + [str(p) for p in cluster.mqtt_ports()] + [str(cluster.vm_pid(1))]
         began = time.monotonic()
         try:
             status = subprocess.run(command, stdin=subprocess.DEVNULL, timeout=CHECK_SECONDS).returncode

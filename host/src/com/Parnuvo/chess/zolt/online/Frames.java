@@ -11,7 +11,9 @@ import java.util.regex.Pattern;
  * big-endian, 0 for the first frame of a game), then four argument bytes:
  * 'M' a move (four squares 0..7, or all four 10 for a passed turn), 'P' a
  * promotion (0..3, then zeros), 'R' ready for the next game and 'L' left
- * (zeros).
+ * (zeros). 'A', "still here", is sent every few seconds outside the
+ * sequence (number 0, zeros): a host whose broker node dies leaves no will
+ * on the other nodes, and its silence is what tells the opponent.
  *
  * Pairing messages are short ASCII lines of space-separated words.
  */
@@ -20,7 +22,7 @@ final class Frames {
 
     static final int SIZE = 9;
     static final byte MAGIC = 'V', VERSION = 1;
-    static final byte MOVE = 'M', PROMOTION = 'P', READY = 'R', LEFT = 'L';
+    static final byte MOVE = 'M', PROMOTION = 'P', READY = 'R', LEFT = 'L', ALIVE = 'A';
     static final int PASS = 10;
 
     static byte[] frame(byte kind, int seq, int a, int b, int c, int d) {
@@ -47,6 +49,8 @@ final class Frames {
 
     private static boolean inBoard(int v) { return v >= 0 && v <= 7; }
 
+    private static boolean zeros(byte[] args) { return args[0] == 0 && args[1] == 0 && args[2] == 0 && args[3] == 0; }
+
     /** The frame, or null when it is not one a well-behaved peer sends. */
     static Frame parse(byte[] p) {
         if (p == null || p.length != SIZE || p[0] != MAGIC || p[1] != VERSION) return null;
@@ -60,9 +64,12 @@ final class Frames {
             case PROMOTION:
                 if (args[0] < 0 || args[0] > 3 || args[1] != 0 || args[2] != 0 || args[3] != 0) return null;
                 break;
+            case ALIVE:
+                if (seq != 0 || !zeros(args)) return null;
+                break;
             case READY:
             case LEFT:
-                if (args[0] != 0 || args[1] != 0 || args[2] != 0 || args[3] != 0) return null;
+                if (!zeros(args)) return null;
                 break;
             default:
                 return null;

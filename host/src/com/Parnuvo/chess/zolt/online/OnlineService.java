@@ -49,6 +49,9 @@ public final class OnlineService {
     static final String PREFIX = "vellumor/1/";
     static final String LOBBY = PREFIX + "lobby";
     static final long ANNOUNCE_MS = 1000, CANDIDATE_TTL_MS = 3500, PROPOSAL_MS = 2000, RETRY_MS = 300;
+    // In a match: "still here" this often; an opponent silent this long has
+    // gone with its broker node (whose will for it went too).
+    static final long ALIVE_MS = 2000, SILENT_MS = 8000;
 
     private enum State { OFFLINE, IDLE, WAITING, PLAYING }
 
@@ -75,6 +78,8 @@ public final class OnlineService {
     // Playing.
     private String room, peerWill;
     private int colour, sendSeq, recvSeq, myReadies, peerReadies, started;
+    private int matchGeneration;
+    private long lastHeard;
 
     private static final class Proposal {
         final String peer, room;
@@ -307,9 +312,11 @@ public final class OnlineService {
         send(message('g', 0));
     }
 
-    private void publish(String topic, byte[] payload) {
+    private void publish(String topic, byte[] payload) { publish(topic, payload, QoS.AT_LEAST_ONCE); }
+
+    private void publish(String topic, byte[] payload, QoS qos) {
         if (connection == null) return;
-        connection.publish(topic, payload, QoS.AT_LEAST_ONCE, false, null);
+        connection.publish(topic, payload, qos, false, null);
     }
 
     private void subscribe(List<String> topics, Runnable then) {
@@ -558,8 +565,26 @@ public final class OnlineService {
         peerWill = p.peerWill;
         colour = myColour;
         sendSeq = recvSeq = myReadies = peerReadies = started = 0;
+        lastHeard = System.currentTimeMillis();
+        final int generation = ++matchGeneration;
+        queue.executeAfter(ALIVE_MS, TimeUnit.MILLISECONDS, () -> keepAlive(generation));
         note("paired: playing " + (myColour == 0 ? "white" : "black"));
         send(message('c', myColour));
+    }
+
+    private void keepAlive(int generation) {
+        if (state != State.PLAYING || matchGeneration != generation) return;
+        long silent = System.currentTimeMillis() - lastHeard;
+        if (silent > SILENT_MS) {
+            note("nothing from the opponent for " + silent / 1000 + " s; the match is closed");
+            sendFrame(Frames.LEFT, 0, 0, 0, 0);
+            endGame();
+            send(message('o'));
+            return;
+        }
+        // Outside the sequence, so losing one costs nothing.
+        publish(roomTopic(room, colour), Frames.frame(Frames.ALIVE, 0, 0, 0, 0, 0), QoS.AT_MOST_ONCE);
+        queue.executeAfter(ALIVE_MS, TimeUnit.MILLISECONDS, () -> keepAlive(generation));
     }
 
     private void sendFrame(byte kind, int a, int b, int c, int d) {
@@ -582,6 +607,7 @@ public final class OnlineService {
     }
 
     private void endGame() {
+        ++matchGeneration;
         unsubscribe(roomTopic(room, 6 - colour), gone(peerWill));
         state = State.IDLE;
         room = peerWill = null;
@@ -599,6 +625,8 @@ public final class OnlineService {
 
     private void peerFrame(byte[] payload) {
         Frames.Frame f = Frames.parse(payload);
+        if (f != null) lastHeard = System.currentTimeMillis();
+        if (f != null && f.kind == Frames.ALIVE) return;
         if (f != null && f.seq < recvSeq) return;  // a copy delivered twice
         if (f == null || f.seq != recvSeq) {
             note("the opponent's host sent a frame that is not ours; the match is closed");

@@ -21,8 +21,9 @@ import org.fusesource.mqtt.client.QoS;
  * The desktop host's multiplayer service against real mosquitto brokers that
  * each check starts on free loopback ports. Usage: OnlineCheck MODE, one of
  * pairing, relay, garbage, will, broker-lost, cluster, default-broker, tls,
- * nodes PORT_A PORT_B (two nodes of one MQTT service that someone else
- * started: rabbit_cluster_test.py), and peer PORT and default-host, the
+ * nodes PORT_A PORT_B PID_B (two nodes of one MQTT service that someone
+ * else started, and the process to kill to end node b:
+ * rabbit_cluster_test.py), and peer PORT and default-host, the
  * child processes of will and default-broker. Exits 1 on any failure.
  */
 public final class OnlineCheck {
@@ -284,6 +285,8 @@ public final class OnlineCheck {
             {Frames.frame(Frames.PROMOTION, 0, 4, 0, 0, 0), 'e'},
             {Frames.frame(Frames.PROMOTION, 0, 1, 1, 0, 0), 'e'},
             {Frames.frame(Frames.READY, 0, 0, 0, 0, 1), 'e'},
+            {Frames.frame(Frames.ALIVE, 1, 0, 0, 0, 0), 'e'},               // "still here" in the sequence
+            {Frames.frame(Frames.ALIVE, 0, 0, 1, 0, 0), 'e'},
             {Frames.frame(Frames.MOVE, 5, 1, 2, 3, 4), 'e'},                // frames missing before it
             {"HELLO 0123456789abcdef0123456789abcdef 1".getBytes(StandardCharsets.US_ASCII), 'e'},
         };
@@ -383,15 +386,16 @@ public final class OnlineCheck {
                 + "topic vellumor/# both 1\nbridge_protocol_version mqttv311\ncleansession true\n"
                 + "restart_timeout 1\n";
             try (PrivateBroker b = broker(bridge)) {
-                acrossNodes(a.port, b.port);
+                acrossNodes(a.port, b.port, b::kill);
             }
         }
     }
 
     // Players on two nodes of one service pair (a crowd half on each node,
     // then two with each side's proposal crossing to the other node once),
-    // play both ways, rematch, and see each other leave or die.
-    static void acrossNodes(int portA, int portB) throws Exception {
+    // play both ways, rematch, and see each other leave or die, or lose
+    // their node (`killB` stops node b at once).
+    static void acrossNodes(int portA, int portB, Runnable killB) throws Exception {
         waitForBridge(portA, portB);
         List<Player> players = new ArrayList<>();
         for (int i = 0; i < 9; i++) players.add(new Player("p" + i + (i % 2 == 0 ? "@a" : "@b")));
@@ -419,6 +423,19 @@ public final class OnlineCheck {
         // The other way round: the player on node a is killed, and its
         // will reaches the one on node b.
         will(portB, portA);
+
+        // Node b dies in a match: its player's host hears the connection
+        // break; the opponent on node a gets no will (it died with the
+        // node) and hears of it by the silence.
+        p = pair("white@a", portA, "black@b", portB);
+        if (p == null) return;
+        start(p[0], p[1]);
+        p[1].service.move(4, 1, 4, 3);
+        p[0].expect('m', 3000, "");
+        killB.run();
+        byte[] lost = p[1].next(8000);
+        check(lost != null && (lost[0] == 'd' || lost[0] == 'e'), "node b gone: its player was told " + p[1].kinds);
+        p[0].expect('o', OnlineService.SILENT_MS + 3 * OnlineService.ALIVE_MS, "");
     }
 
     // A bridge comes up a moment after its broker, and a node may listen
@@ -651,7 +668,16 @@ public final class OnlineCheck {
                 break;
             case "broker-lost": brokerLost(); break;
             case "cluster": cluster(); break;
-            case "nodes": acrossNodes(Integer.parseInt(args[1]), Integer.parseInt(args[2])); break;
+            case "nodes": {
+                long pidB = Long.parseLong(args[3]);
+                acrossNodes(Integer.parseInt(args[1]), Integer.parseInt(args[2]), () -> {
+                    ProcessHandle.of(pidB).ifPresent(h -> {
+                        h.destroyForcibly();
+                        h.onExit().orTimeout(10, TimeUnit.SECONDS).join();
+                    });
+                });
+                break;
+            }
             case "peer": peer(Integer.parseInt(args[1])); break;
             case "default-broker": defaultBroker(); break;
             case "default-host": defaultHost(); break;
