@@ -18,7 +18,7 @@ if [[ ${1:-} != --game ]]; then
     xvfb xauth openssl
     rabbitmq-server
     pgn-extract stockfish
-    lintian desktop-file-utils
+    lintian desktop-file-utils debootstrap openbox xdotool x11-utils imagemagick
   )
 fi
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything, checks the C++ layout, builds from nothing and runs every test:
 # the whole suite in the release build players run (engine checks compiled out), again
-# under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer, then every
+# under AddressSanitizer + UBSan, the threaded suites under ThreadSanitizer, the Debian
+# package installed into a fresh Debian root and played there, then every
 # fuzz target for a short, bounded time (scripts/fuzz.sh SECONDS runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,11 @@ for preset in release asan tsan; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 ctest --preset release -j "$jobs"
+# The Debian package as a player gets it: installed by apt into a fresh
+# Debian root, run there headless and from its menu entry in a window.
+rm -f build/release/vellumor_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+scripts/fresh-root-test.sh build/release/vellumor_*.deb build/release/fresh-root
 ctest --preset asan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L tsan
 scripts/fuzz.sh 20

@@ -7,6 +7,7 @@
 # the screenshots and logs. Needs xvfb, openbox, xdotool, x11-utils and
 # imagemagick.
 set -uo pipefail
+export PATH=/usr/bin:/bin:$PATH  # ImageMagick's own tools, not a stand-in
 out=$1 data=$2
 shift 3  # OUT DATA --
 mkdir -p "$out"
@@ -35,6 +36,27 @@ start() {
   wid=$(timeout 60 xdotool search --sync --onlyvisible --class vellumor 2>/dev/null | head -1)
   [ -n "$wid" ] || { fail "no window appeared"; return 1; }
   sleep 5  # the logo, then the title
+  settle
+}
+# settle: until the window's picture stops changing (a busy machine draws
+# late), at most 10 s; an animated screen just takes the time.
+settle() {
+  local prev="" now
+  for _ in $(seq 40); do
+    now=$(import -window "$wid" rgba:- 2>/dev/null | md5sum)
+    [ "$now" = "$prev" ] && return 0
+    prev=$now
+    sleep 0.25
+  done
+}
+# resized W H: until the window's inside is W x H, at most 10 s, then settle.
+resized() {
+  for _ in $(seq 40); do
+    read -r _ _ w h < <(geometry)
+    [ "${w}x$h" = "$1x$2" ] && break
+    sleep 0.25
+  done
+  settle
 }
 stop() {
   kill -TERM "$game"
@@ -56,7 +78,8 @@ tap() {
     ox = int((w - vw) / 2); oy = int((h - vh) / 2)
     printf "%d %d\n", ox + (dx + 320) * vw / 640, oy + (480 - dy) * vh / 960 }')
   xdotool mousemove --window "$wid" "$x" "$y" click 1
-  sleep 1.5
+  sleep 0.5
+  settle
 }
 shot() { import -window "$wid" "$out/$1.png"; }
 pixels() { convert "$out/$1.png" rgba:- | md5sum; }
@@ -74,7 +97,8 @@ tap 0 -176  # Help
 shot 3-help
 [ "$(pixels 2-title-ok)" != "$(pixels 3-help)" ] || fail "tapping Help changed nothing"
 xdotool key --window "$wid" Escape
-sleep 1.5
+sleep 0.5
+settle
 shot 4-title-back
 [ "$(pixels 3-help)" != "$(pixels 4-title-back)" ] || fail "Escape did not leave Help"
 # Another window takes the focus; the one click that brings the game back
@@ -98,7 +122,7 @@ fi
 kill "$other" 2>/dev/null
 
 xdotool key --window "$wid" F11
-sleep 2
+resized 1280 1024
 read -r fx fy fw fh < <(geometry)
 echo "full screen: $fx,$fy ${fw}x$fh"
 [ "$fx $fy ${fw}x$fh" = "0 0 1280x1024" ] || fail "F11 gave a ${fw}x$fh window at $fx,$fy, not the whole screen"
@@ -126,7 +150,7 @@ err=$(compare -metric RMSE "$out/5-fullscreen-title.png" "$out/6-fullscreen-titl
 echo "full screen: the title against the title after Help's arrow: RMSE $err"
 awk -v e="$err" 'BEGIN { exit !(e < 0.25) }' || fail "the tap on Help's arrow in full screen did not go back"
 xdotool key --window "$wid" F11
-sleep 2
+resized "$w0" "$h0"
 read -r bx by bw bh < <(geometry)
 echo "back from full screen: $bx,$by ${bw}x$bh"
 [ "$bx $by $bw $bh" = "$x0 $y0 $w0 $h0" ] || fail "leaving full screen gave $bx,$by ${bw}x$bh"
@@ -134,7 +158,8 @@ echo "back from full screen: $bx,$by ${bw}x$bh"
 # moved and resized, then closed: the next start opens there
 xdotool windowsize "$wid" 600 900
 xdotool windowmove "$wid" 50 40
-sleep 1.5
+resized 600 900
+sleep 0.5
 read -r mx my mw mh < <(geometry)
 echo "moved and resized: $mx,$my ${mw}x$mh"
 shot 7-resized
@@ -145,7 +170,7 @@ err=$(compare -metric RMSE "$out/3-help.png" "$out/8-resized-help-area.png" null
 echo "Help, at 480x720 against 600x900: RMSE $err"
 awk -v e="$err" 'BEGIN { exit !(e < 0.25) }' || fail "the tap in the resized window did not open Help"
 xdotool key --window "$wid" Escape
-sleep 1
+sleep 0.5
 stop
 echo "window.txt: $(cat "$data/window.txt" 2>/dev/null)"
 grep -q "^window -\?[0-9]* -\?[0-9]* $mw $mh windowed$" "$data/window.txt" 2>/dev/null ||
@@ -155,7 +180,7 @@ read -r rx ry rw rh < <(geometry)
 echo "reopened: $rx,$ry ${rw}x$rh"
 [ "$rx $ry $rw $rh" = "$mx $my $mw $mh" ] || fail "the window reopened at $rx,$ry ${rw}x$rh, not where it was"
 xdotool key --window "$wid" F11
-sleep 2
+resized 1280 1024
 stop
 grep -q "fullscreen$" "$data/window.txt" || fail "closing in full screen was not kept"
 start "$@" || exit 1
@@ -164,7 +189,7 @@ echo "reopened after full screen: $sx,$sy ${sw}x$sh"
 [ "${sw}x$sh" = "1280x1024" ] || fail "the game did not reopen in full screen"
 shot 9-reopened-fullscreen
 xdotool key --window "$wid" F11
-sleep 2
+resized "$mw" "$mh"
 read -r ux uy uw uh < <(geometry)
 echo "and out of it: $ux,$uy ${uw}x$uh"
 [ "$ux $uy $uw $uh" = "$mx $my $mw $mh" ] || fail "leaving full screen did not give back the window"
