@@ -934,11 +934,17 @@ TEST_F(MenuTest, ShareWritesTheGameAsPgnBesideThePicture) {
         read.push_back(w);
       }
     }
-    auto square = [](int row, int col) {
-      return std::string(1, static_cast<char>('a' + col)) + std::to_string(8 - row);
+    // Built in a char buffer: GCC 12 at -O2 misreads chained string temporaries here (-Wrestrict).
+    auto square = [](char* at, int row, int col) {
+      at[0] = static_cast<char>('a' + col);
+      at[1] = static_cast<char>('0' + 8 - row);
     };
-    for (int i = 0; i < R_GN; ++i)
-      recorded.push_back(square(R_GY[i] % 10, R_GX[i] % 10) + square(R_GY[i] / 10, R_GX[i] / 10));
+    for (int i = 0; i < R_GN; ++i) {
+      char move[5] = {};
+      square(move, R_GY[i] % 10, R_GX[i] % 10);
+      square(move + 2, R_GY[i] / 10, R_GX[i] / 10);
+      recorded.push_back(move);
+    }
     EXPECT_EQ(read, recorded) << lalg.str();
     EXPECT_EQ(R_GN, static_cast<int>(std::strlen(c.moves) + 1) / 5 + (c.reply ? 1 : 0));
 
