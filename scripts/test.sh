@@ -18,7 +18,11 @@ ctest --preset release -j "$jobs"
 # Debian root, run there headless and from its menu entry in a window.
 rm -f build/release/vellumor_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
-scripts/fresh-root-test.sh build/release/vellumor_*.deb build/release/fresh-root
+# debootstrap, mounts and chroot need root: a normal user's run asks sudo, as the
+# package install does.
+sudo_if_needed=()
+[ "$(id -u)" -ne 0 ] && sudo_if_needed=(sudo)
+"${sudo_if_needed[@]}" scripts/fresh-root-test.sh build/release/vellumor_*.deb build/release/fresh-root
 ctest --preset asan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L tsan
 scripts/fuzz.sh 20
