@@ -91,14 +91,12 @@ public:
     enemy_ = g_occ[other_colour(color)];
     occupied_ = own_ | enemy_;
     quietLeft_ = own_;
-    // Up to nine pieces, even nine queens fit.
-    const bool mayOverflow = __builtin_popcountll(own_) > 9;
     int most = 0;
     for (std::uint64_t pieces = own_; pieces; pieces &= pieces - 1) {
       const int sq = lowest(pieces);
       const int t = b_[sq].m_nType;
       if (!is_piece(t)) continue;
-      if (mayOverflow) most += kMostMoves[kind_of(t)];
+      most += kMostMoves[kind_of(t)];
       captures_of(sq, kind_of(t));
     }
     if (most > 256) {
@@ -413,8 +411,10 @@ private:
       // The leaf's need, as leaf_node reckons it; moves of one piece often
       // share it.
       const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
-      if (replies_.prepare(e_, kReply, need)) spoiledFrom_ = -1;
       if (need != need_ || from != spoiledFrom_) {
+        // The replies found for a need stay found: only a new need can ask
+        // for more.
+        if (need != need_ || spoiledFrom_ < 0) replies_.prepare(e_, kReply, need);
         spoil_ = replies_.spoilers(from, need);
         need_ = need;
         spoiledFrom_ = from;
@@ -538,6 +538,9 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
   const int passX = e.m_nPassX, passY = e.m_nPassY;
   unsigned char castle[6];
   std::memcpy(castle, e.m_bCastle, sizeof castle);
+  // Once both kings have lost castling, every flag update is guarded off:
+  // only the en-passant square changes.
+  const bool castlingGone = castle[kKingMoved] && castle[3 + kKingMoved];
   for (int i = 0; i < moves.size() || moves.more(); ++i) {
     const MMove mv = list[i];
     const int t = MChess::m_pan[mv.m_nFromY][mv.m_nFromX].m_nType;
@@ -546,7 +549,15 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     ENGINE_CHECK(!is_piece(mv.m_nKind) || kind_of(mv.m_nKind) != kKing);
     const UnmakeGuard guard(e, MChess::m_pan);
     make_move(MChess::m_pan, mv);
-    bookkeep(e, MChess::m_pan, mv);
+    if (castlingGone) {
+      e.m_nPassX = e.m_nPassY = -1;
+      if (kind_of(t) == kPawn && (mv.m_nToY - mv.m_nFromY == 2 || mv.m_nFromY - mv.m_nToY == 2)) {
+        e.m_nPassX = mv.m_nFromX;
+        e.m_nPassY = (mv.m_nFromY + mv.m_nToY) >> 1;
+      }
+    } else {
+      bookkeep(e, MChess::m_pan, mv);
+    }
     occ_toggle_move(mv, Side, t);
     const int terms =
         move_terms(e, t, Side, mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, catches);
@@ -556,7 +567,7 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
     unmake_move(MChess::m_pan, mv);
     e.m_nPassX = passX;
     e.m_nPassY = passY;
-    std::memcpy(e.m_bCastle, castle, sizeof castle);
+    if (!castlingGone) std::memcpy(e.m_bCastle, castle, sizeof castle);
     occ_toggle_move(mv, Side, t);
     ENGINE_CHECK(guard.unchanged());
     ENGINE_CHECK(occ_matches_board());
