@@ -7,10 +7,10 @@
 namespace mchess_detail {
 
 int leaf_upper_bound(const MChess& e, int side) {
-  // Best cases: a pawn taking a queen towards the centre (215), and the same
-  // onto the last row (825). Every other move scores less.
-  const int row = side == e.m_nBottomColor ? 1 : 6;
-  return ((g_pieces[side + kPawn] >> (row * 8)) & 0xFF) ? 825 : 215;
+  const bool bottom = side == e.m_nBottomColor;
+  const std::uint64_t pawns = g_pieces[side + kPawn];
+  if (!(pawns & before_last_row(bottom))) return 215;
+  return leaf_upper_bound(bottom, pawns, g_occ[side], g_occ[other_colour(side)]);
 }
 
 bool has_any_move(const MChess& e, int side) {

@@ -23,6 +23,21 @@ int leaf_best(const MChess& e, int side, int need, int low, bool* decided);
 int quiet_best(const MChess& e, int side, int need, bool* decided);
 // No move of the side can score more than this.
 int leaf_upper_bound(const MChess& e, int side);
+// The same for the pawns of a side at the bottom or not, given its squares
+// and the other side's.
+inline std::uint64_t before_last_row(bool bottom) { return bottom ? 0x000000000000FF00ULL : 0x00FF000000000000ULL; }
+inline int leaf_upper_bound(bool bottom, std::uint64_t pawns, std::uint64_t own, std::uint64_t enemy) {
+  // Best cases: a pawn taking a queen towards the centre (215), a step onto
+  // the last row (600), and a capture onto it (825). Every other move scores
+  // less.
+  const std::uint64_t last = pawns & before_last_row(bottom);
+  if (!last) return 215;
+  const std::uint64_t notLeft = ~0x0101010101010101ULL, notRight = ~0x8080808080808080ULL;
+  const std::uint64_t takes = bottom ? ((last & notRight) >> 7) | ((last & notLeft) >> 9)
+                                     : ((last & notRight) << 9) | ((last & notLeft) << 7);
+  if (takes & enemy) return 825;
+  return ((bottom ? last >> 8 : last << 8) & ~(own | enemy)) ? 600 : 215;
+}
 // Has the side any move at all?
 bool has_any_move(const MChess& e, int side);
 

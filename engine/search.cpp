@@ -459,9 +459,12 @@ private:
     const int low = kBlackReplies ? alpha_ - childScore : childScore - beta_;
     if (need > low && kind != kEnPassant && kind != kCastling &&
         (kind_of(t) != kPawn || (to - from != 16 && from - to != 16))) {
-      const int row = kReply == e_.m_nBottomColor ? 1 : 6;
+      // The squares as the move leaves them.
+      const bool bottom = kReply == e_.m_nBottomColor;
       const std::uint64_t pawns = g_pieces[kReply + kPawn] & ~bit(to);
-      if ((((pawns >> (row * 8)) & 0xFF) ? 825 : 215) <= low) {
+      if ((pawns & before_last_row(bottom)
+                  ? leaf_upper_bound(bottom, pawns, g_occ[kReply] & ~bit(to), g_occ[Side] ^ bit(from) ^ bit(to))
+                  : 215) <= low) {
         occ_toggle_move(mv, Side, t);
         e_.m_nPassX = e_.m_nPassY = -1;
         const int v = attacks_king_in_search(e_, kReply) ? (kBlackReplies ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1)))
