@@ -77,6 +77,10 @@ void MChess::init_ready(int bottomColor, int topColor) {
   m_nPassX = m_nPassY = -1;
   std::memset(m_bCastle, 0, sizeof m_bCastle);
   m_nLastToX = m_nLastToY = m_nLastFromX = m_nLastFromY = -1;
+  // The last game's report may never have been read (a match left on its
+  // mate notice); a fresh board owes nothing to it.
+  m_bCatch = m_bPassCatch = m_bCastling = m_bPromotion = 0;
+  m_bCheck = m_bCheckMate = m_bStaleMate = m_bDraw = 0;
   m_nBottomColor = bottomColor;
   m_nTopColor = topColor;
   set_pojin();

@@ -13,6 +13,7 @@ TEST(Setup, StartingPositionInBothOrientations) {
   for (const Case& c : cases) {
     mChess.m_nPassX = 3;
     mChess.m_bCastle[2] = 1;
+    mChess.m_bCheckMate = mChess.m_bStaleMate = mChess.m_bDraw = mChess.m_bPromotion = 1;
     mChess.init_ready(c.bottom, 6 - c.bottom);
     EXPECT_EQ(board_text(MChess::m_pan), c.expected) << "bottom " << c.bottom;
     EXPECT_EQ(board_text(MChess::m_dpan), c.expected) << "bottom " << c.bottom;
@@ -21,6 +22,7 @@ TEST(Setup, StartingPositionInBothOrientations) {
     EXPECT_EQ(mChess.m_nPassX, -1);
     EXPECT_EQ(mChess.m_nPassY, -1);
     for (int f = 0; f < 6; ++f) EXPECT_EQ(mChess.m_bCastle[f], 0) << f;
+    EXPECT_EQ(mChess.m_bCheckMate + mChess.m_bStaleMate + mChess.m_bDraw + mChess.m_bPromotion, 0);
     EXPECT_EQ(mChess.m_nLastToX, -1);
     EXPECT_EQ(mChess.m_nLastFromY, -1);
     EXPECT_EQ(mChess.m_nCatchType, 12);

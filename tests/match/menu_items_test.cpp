@@ -1070,3 +1070,54 @@ TEST_F(MenuTest, ScreenshotsOfTheResultInEnglishAndKorean) {
 }
 
 }  // namespace
+
+// A match left while its mate notice is still up leaves nothing behind: the
+// next match's first tap is a move, not the old result.
+TEST_F(MenuTest, AMatchLeftOnItsMateNoticeLeavesTheNextMatchPlayable) {
+  struct Case {
+    const char* name;
+    int mode;
+  };
+  const Case kCases[] = {{"VS mode", 2}, {"practice", 3}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    m_nSelectedMenu = c.mode;
+    ex_bInitGame = 1;
+    s_replies = s_replyNext = 0;
+    if (c.mode == 3) {
+      reply("e7", "e5");
+      reply("d8", "h4");
+      ChessGame::setSearch(scriptedSearch);
+      start();
+      move("f2", "f3");
+      ASSERT_TRUE(driver_->waitComputer());
+      move("g2", "g4");
+      ASSERT_TRUE(driver_->waitComputer());
+    } else {
+      start();
+      play("f2f3 e7e5 g2g4 d8h4");
+    }
+    ASSERT_TRUE(mChess.m_bCheckMate);
+    ASSERT_NE(game()->getChildByTag(kTagCheckMate), nullptr);
+    // The menu's button is blocked under the notice; going to the background
+    // (which posts this) is not.
+    NotificationCenter::getInstance()->postNotification("gameinmenu");
+    ASSERT_NE(menuPopup(), nullptr);
+    tapInPopup(menuPopup(), kGiveUp[0], kGiveUp[1]);
+    tapInPopup(giveUpQuestion(), kGiveUpYes[0], kGiveUpYes[1]);
+    driver_->wait(0.6);
+    ASSERT_TRUE(showing(SceneId::Title));
+
+    ex_bInitGame = 1;
+    ChessGame* g = start();
+    tap(sq("e2"));
+    EXPECT_EQ(g->getChildByTag(kTagResult), nullptr);
+    EXPECT_FALSE(mChess.m_bCheckMate);
+    EXPECT_TRUE(m_bSelected);
+    tap(sq("e4"));
+    EXPECT_EQ(R_GN, 1);
+    EXPECT_EQ(mChess.get_type(sq("e2").row, sq("e2").col), kEmpty);
+    EXPECT_NE(mChess.get_type(sq("e4").row, sq("e4").col), kEmpty);
+    EXPECT_EQ(g->getChildByTag(kTagResult), nullptr);
+  }
+}
