@@ -23,24 +23,25 @@ inline void occ_refresh(int sq) {
 // A move of piece t (colour c), made or taken back: the same squares change
 // either way. Castling reads the board, since the rook's corner is not
 // looked at when castling is generated.
-inline void occ_toggle_move(const MMove& mv, int c, int t) {
-  const int from = mv.m_nFromY * 8 + mv.m_nFromX, to = mv.m_nToY * 8 + mv.m_nToX;
+inline void occ_toggle_move(int from, int to, int k, int c, int t) {
   const std::uint64_t moved = (std::uint64_t{1} << from) | (std::uint64_t{1} << to);
   g_occ[c] ^= moved;
   g_pieces[t] ^= moved;
-  const int k = mv.m_nKind;
   if (k < kEmpty) {
     g_occ[kBlack - c] ^= std::uint64_t{1} << to;
     g_pieces[k] ^= std::uint64_t{1} << to;
   } else if (k == kEnPassant) {
-    const std::uint64_t taken = std::uint64_t{1} << (mv.m_nFromY * 8 + mv.m_nToX);
+    const std::uint64_t taken = std::uint64_t{1} << ((from & 56) | (to & 7));
     g_occ[kBlack - c] ^= taken;
     g_pieces[kBlack - c + kPawn] ^= taken;
   } else if (k == kCastling) {
-    const int row = mv.m_nFromY * 8;
-    occ_refresh(row + (mv.m_nFromX < mv.m_nToX ? 7 : 0));
-    occ_refresh(row + (mv.m_nFromX < mv.m_nToX ? mv.m_nToX - 1 : mv.m_nToX + 1));
+    const int row = from & 56, fx = from & 7, tx = to & 7;
+    occ_refresh(row + (fx < tx ? 7 : 0));
+    occ_refresh(row + (fx < tx ? tx - 1 : tx + 1));
   }
+}
+inline void occ_toggle_move(const MMove& mv, int c, int t) {
+  occ_toggle_move(mv.m_nFromY * 8 + mv.m_nFromX, mv.m_nToY * 8 + mv.m_nToX, mv.m_nKind, c, t);
 }
 // Do the sets match the board? For the engine's invariant checks.
 bool occ_matches_board();

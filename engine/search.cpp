@@ -465,24 +465,24 @@ private:
       if ((pawns & before_last_row(bottom)
                   ? leaf_upper_bound(bottom, pawns, g_occ[kReply] & ~bit(to), g_occ[Side] ^ bit(from) ^ bit(to))
                   : 215) <= low) {
-        occ_toggle_move(mv, Side, t);
+        occ_toggle_move(from, to, kind, Side, t);
         e_.m_nPassX = e_.m_nPassY = -1;
         const int v = attacks_king_in_search(e_, kReply) ? (kBlackReplies ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1)))
                       : !has_any_move(e_, kReply)        ? childScore
                       : kBlackReplies                    ? alpha_
                                                          : beta_;
-        occ_toggle_move(mv, Side, t);
+        occ_toggle_move(from, to, kind, Side, t);
         e_.m_nPassX = passX_;
         e_.m_nPassY = passY_;
 #if VELLUMOR_ENGINE_CHECKS
         make_move(MChess::m_pan, mv);
         e_.m_nPassX = e_.m_nPassY = -1;
-        occ_toggle_move(mv, Side, t);
+        occ_toggle_move(from, to, kind, Side, t);
         ENGINE_CHECK(leaf_node(e_, kReply, ply_ - 1, alpha_, beta_, childScore) == v);
         unmake_move(MChess::m_pan, mv);
         e_.m_nPassX = passX_;
         e_.m_nPassY = passY_;
-        occ_toggle_move(mv, Side, t);
+        occ_toggle_move(from, to, kind, Side, t);
 #endif
         return v;
       }
@@ -496,12 +496,12 @@ private:
       e_.m_nPassX = from & 7;
       e_.m_nPassY = (from + to) >> 4;
     }
-    occ_toggle_move(mv, Side, t);
+    occ_toggle_move(from, to, kind, Side, t);
     const int v = leaf_node(e_, kReply, ply_ - 1, alpha_, beta_, childScore);
     unmake_move(MChess::m_pan, mv);
     e_.m_nPassX = passX_;
     e_.m_nPassY = passY_;
-    occ_toggle_move(mv, Side, t);
+    occ_toggle_move(from, to, kind, Side, t);
     ENGINE_CHECK(guard.unchanged());
     ENGINE_CHECK(occ_matches_board());
     return v;
