@@ -326,10 +326,27 @@ private:
       const int t = b[sq].m_nType;
       if (!is_piece(t)) continue;
       switch (kind_of(t)) {
-        case kKing:
+        case kKing: {
+          // Between 9 and 23 captures a king's steps all score alike: where
+          // every one of them settles its leaf, they are counted at once.
+          const std::uint64_t quiet = T.kingMask[sq] & ~occupied;
+          if (catches_ > 8 && catches_ < 24 &&
+              ready_to_settle(sq, score_ + move_terms(e_, t, Side, sq, sq, kQuiet, catches_)) && !(quiet & spoil_)) {
+#if VELLUMOR_ENGINE_CHECKS
+            for (std::uint64_t m = quiet; m; m &= m - 1) {
+              const std::uint64_t counted = MChess::s_nodeCount;
+              ENGINE_CHECK(play(sq, lowest(m), kQuiet, t,
+                               score_ + move_terms(e_, t, Side, sq, lowest(m), kQuiet, catches_)) == settled_value());
+              MChess::s_nodeCount = counted;
+            }
+#endif
+            MChess::s_nodeCount += squares_in(quiet);
+            break;
+          }
           for (int i = 0; i < T.kingLen[sq]; ++i)
             if (!(occupied & bit(T.king[sq][i])) && child(sq, T.king[sq][i], kQuiet, t)) return true;
           break;
+        }
         case kKnight:
           for (int i = 0; i < T.knightLen[sq]; ++i)
             if (!(occupied & bit(T.knight[sq][i])) && child(sq, T.knight[sq][i], kQuiet, t)) return true;
@@ -347,6 +364,25 @@ private:
           const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
           // A queen's or rook's quiet moves all score alike.
           const int terms = move_terms(e_, t, Side, sq, sq, kQuiet, catches_);
+          if (piece != kBishop && ready_to_settle(sq, score_ + terms)) {
+            // Where every one of them settles its leaf, they are counted at once.
+            std::uint64_t quiet = 0;
+            for (int d = d0; d < d1; ++d) {
+              const int stop = first_blocker(sq, d, occupied);
+              quiet |= T.rayMask[sq][d] & ~(stop < 0 ? 0 : T.rayMask[stop][d] | bit(stop));
+            }
+            if (!(quiet & spoil_)) {
+#if VELLUMOR_ENGINE_CHECKS
+              for (std::uint64_t m = quiet; m; m &= m - 1) {
+                const std::uint64_t counted = MChess::s_nodeCount;
+                ENGINE_CHECK(play(sq, lowest(m), kQuiet, t, score_ + terms) == settled_value());
+                MChess::s_nodeCount = counted;
+              }
+#endif
+              MChess::s_nodeCount += squares_in(quiet);
+              break;
+            }
+          }
           for (int d = d0; d < d1; ++d) {
             const std::int8_t* r = T.ray[sq][d];
             const int stop = first_blocker(sq, d, occupied);
@@ -379,11 +415,26 @@ private:
   // How many of the moves from `from` to the squares `to` in turn, all
   // scoring childScore, settle their leaves without changing the window;
   // only once the spoilers for that need are at hand.
+  int settled_value() const { return kReply == kBlack ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1)); }
+  // Would a settled child leave the window as it is? Then the spoilers for
+  // moves from `from` scoring childScore are made ready.
+  bool ready_to_settle(int from, int childScore) {
+    if (visited_ == 0) return false;
+    const int settled = settled_value();
+    if (kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_) return false;
+    const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
+    if (need != need_ || from != spoiledFrom_) {
+      if (need != need_ || spoiledFrom_ < 0) replies_.prepare(e_, kReply, need);
+      spoil_ = replies_.spoilers(from, need);
+      need_ = need;
+      spoiledFrom_ = from;
+    }
+    return true;
+  }
   int settled_run(int from, const std::int8_t* to, int n, int childScore) const {
     if (visited_ == 0 || from != spoiledFrom_) return 0;
     if (need_ != (kReply == kBlack ? beta_ - childScore : childScore - alpha_)) return 0;
-    constexpr int f = kReply == kBlack ? 99992 : -99992;
-    const int settled = kReply == kBlack ? f + (ply_ - 1) : f - (ply_ - 1);
+    const int settled = settled_value();
     if (kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_) return 0;
     int i = 0;
     while (i < n && !(spoil_ & bit(to[i]))) ++i;
