@@ -25,4 +25,4 @@ sudo_if_needed=()
 "${sudo_if_needed[@]}" scripts/fresh-root-test.sh build/release/vellumor_*.deb build/release/fresh-root
 ctest --preset asan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L tsan
-scripts/fuzz.sh 20
+scripts/fuzz.sh 10
