@@ -25,6 +25,7 @@
 #include "engine/position.h"
 #include "pgn/pgn.h"
 #include "tools/vellumor-engine/computer_move.h"
+#include "tools/vellumor-engine/parse_number.h"
 #include "tools/vellumor-engine/uci.h"
 
 namespace {
@@ -42,16 +43,6 @@ int usage(const char* why, std::FILE* out = stderr) {
       "       vellumor-engine pgn FILE [--slot N] [--info FILE] [--nickname NAME]\n"
       "       vellumor-engine uci\n");
   return 2;
-}
-
-bool parse_int(const std::string& s, long lo, long hi, long* out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end || v < lo || v > hi) return false;
-  *out = v;
-  return true;
 }
 
 struct Options {
@@ -83,12 +74,12 @@ int parse_options(int argc, char** argv, int first, Options* o) {
     } else if (a == "--captures") {
       if (!value(&o->captures)) return usage("--captures needs TOP,BOTTOM");
     } else if (a == "--difficulty") {
-      if (!value(&v) || !parse_int(v, 0, 4, &o->difficulty)) return usage("--difficulty must be 0..4");
+      if (!value(&v) || !parse_long(v, 0, 4, &o->difficulty)) return usage("--difficulty must be 0..4");
     } else if (a == "--seed") {
-      if (!value(&v) || !parse_int(v, 0, 0x7fffffffL, &o->seed)) return usage("--seed must be a non-negative number");
+      if (!value(&v) || !parse_long(v, 0, 0x7fffffffL, &o->seed)) return usage("--seed must be a non-negative number");
       o->hasSeed = true;
     } else if (a == "--slot") {
-      if (!value(&v) || !parse_int(v, 1, kRecordSlots, &o->slot)) return usage("--slot must be 1..6");
+      if (!value(&v) || !parse_long(v, 1, kRecordSlots, &o->slot)) return usage("--slot must be 1..6");
     } else if (a == "--info") {
       if (!value(&o->info)) return usage("--info needs a file");
     } else if (a == "--nickname") {
@@ -111,7 +102,7 @@ void use_seed(const Options& o) {
 
 int cmd_perft(const Options& o) {
   long depth = 0;
-  if (o.positional.size() != 1 || !parse_int(o.positional[0], 1, 7, &depth)) return usage("perft needs DEPTH 1..7");
+  if (o.positional.size() != 1 || !parse_long(o.positional[0], 1, 7, &depth)) return usage("perft needs DEPTH 1..7");
   if (o.fen.empty()) return usage("perft needs --fen");
   int side = 0;
   std::string error;
@@ -132,8 +123,8 @@ int cmd_analyse(const Options& o) {
   if (!o.captures.empty()) {
     const auto comma = o.captures.find(',');
     long top = 0, bottom = 0;
-    if (comma == std::string::npos || !parse_int(o.captures.substr(0, comma), 0, 16, &top) ||
-        !parse_int(o.captures.substr(comma + 1), 0, 16, &bottom))
+    if (comma == std::string::npos || !parse_long(o.captures.substr(0, comma), 0, 16, &top) ||
+        !parse_long(o.captures.substr(comma + 1), 0, 16, &bottom))
       return usage("--captures must be TOP,BOTTOM with counts 0..16");
     captures[0] = static_cast<int>(top);
     captures[1] = static_cast<int>(bottom);

@@ -1,5 +1,7 @@
 #include "tools/vellumor-engine/uci.h"
 
+#include "tools/vellumor-engine/parse_number.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -31,16 +33,6 @@ std::string echo(const std::string& s) {
   for (char& c : out)
     if (c < 0x20 || c > 0x7e) c = '?';
   return out;
-}
-
-bool parse_long(const std::string& s, long lo, long hi, long* out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end || v < lo || v > hi) return false;
-  *out = v;
-  return true;
 }
 
 // One line, at most kMaxLine characters kept; false at the end of the input.
