@@ -146,13 +146,17 @@ protected:
     else if (!ks.count(m_nCharElo[1]) || m_nRing != m_nCharElo[1] + 1)
       fail("profile mixes saves: rings " + std::to_string(m_nRing) + ", rating " + std::to_string(m_nCharElo[1]));
 
-    std::time_t t = std::time(nullptr);
-    std::tm now{};
-    localtime_r(&t, &now);
-    char today[16];
-    std::snprintf(today, sizeof today, "%.2d%.2d", now.tm_mon + 1, now.tm_mday);
+    // The game may have dated its file just before a midnight that the check comes after.
+    auto dayOf = [](std::time_t t) {
+      std::tm at{};
+      localtime_r(&t, &at);
+      char text[16];
+      std::snprintf(text, sizeof text, "%.2d%.2d", at.tm_mon + 1, at.tm_mday);
+      return Bytes(text, text + 4);
+    };
+    const std::time_t t = std::time(nullptr);
     const Bytes day = readFile("daytime.dat");
-    if (check_day_read() != 1 || (day != Bytes{'0', '1', '0', '1'} && day != Bytes(today, today + 4)))
+    if (check_day_read() != 1 || (day != Bytes{'0', '1', '0', '1'} && day != dayOf(t) && day != dayOf(t - 60)))
       fail("date file holds " + std::string(day.begin(), day.end()));
 
     if (readFile("nickname.dat").size() != 30 || userNicknameRead() != 1) fail("nickname does not load");
