@@ -1,7 +1,7 @@
 // vellumor-engine: the engine's command line for developers and benchmarks.
 //   perft DEPTH --fen "FEN" [--bottom white|black]
 //   analyse --fen "FEN" --difficulty D [--captures TOP,BOTTOM] [--seed S]
-//   bench [--difficulty D]
+//   bench [--difficulty D] [--position NAME]
 //   play [--difficulty D] [--seed S]
 //   pgn FILE [--slot N] [--info FILE] [--nickname NAME]
 //   uci
@@ -38,7 +38,7 @@ int usage(const char* why, std::FILE* out = stderr) {
   std::fprintf(out,
       "usage: vellumor-engine perft DEPTH --fen \"FEN\" [--bottom white|black]\n"
       "       vellumor-engine analyse --fen \"FEN\" --difficulty D [--captures TOP,BOTTOM] [--seed S]\n"
-      "       vellumor-engine bench [--difficulty D]\n"
+      "       vellumor-engine bench [--difficulty D] [--position NAME]\n"
       "       vellumor-engine play [--difficulty D] [--seed S]\n"
       "       vellumor-engine pgn FILE [--slot N] [--info FILE] [--nickname NAME]\n"
       "       vellumor-engine uci\n");
@@ -48,7 +48,7 @@ int usage(const char* why, std::FILE* out = stderr) {
 struct Options {
   std::vector<std::string> positional;
   std::string fen, bottom = "white", captures;
-  std::string info, nickname;
+  std::string info, nickname, position;
   bool hasNickname = false;
   long slot = 0;  // 1..6; 0 from the file's name
   long difficulty = -1;
@@ -80,6 +80,8 @@ int parse_options(int argc, char** argv, int first, Options* o) {
       o->hasSeed = true;
     } else if (a == "--slot") {
       if (!value(&v) || !parse_long(v, 1, kRecordSlots, &o->slot)) return usage("--slot must be 1..6");
+    } else if (a == "--position") {
+      if (!value(&o->position)) return usage("--position needs a bench position's name");
     } else if (a == "--info") {
       if (!value(&o->info)) return usage("--info needs a file");
     } else if (a == "--nickname") {
@@ -151,6 +153,9 @@ int cmd_uci(const Options& o) {
 
 int cmd_bench(const Options& o) {
   if (!o.positional.empty()) return usage("bench takes no positional arguments");
+  bool known = o.position.empty();
+  for (std::size_t i = 0; i < kBenchPositionCount; ++i) known = known || o.position == kBenchPositions[i].name;
+  if (!known) return usage(("no bench position " + o.position).c_str());
   const int lo = o.difficulty < 0 ? 0 : static_cast<int>(o.difficulty);
   const int hi = o.difficulty < 0 ? 4 : static_cast<int>(o.difficulty);
   for (int d = lo; d <= hi; ++d) {
@@ -158,6 +163,7 @@ int cmd_bench(const Options& o) {
     double seconds = 0, slowest = 0;
     const char* slowestName = "";
     for (std::size_t i = 0; i < kBenchPositionCount; ++i) {
+      if (!o.position.empty() && o.position != kBenchPositions[i].name) continue;
       std::string error;
       if (!load_fen_computer_to_move(mChess, kBenchPositions[i].fen, &error)) {
         std::fprintf(stderr, "vellumor-engine: bench position %s: %s\n", kBenchPositions[i].name, error.c_str());
