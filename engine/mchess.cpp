@@ -9,6 +9,7 @@
 #include "engine/eval_terms.h"
 #include "engine/generator.h"
 #include "engine/make_move.h"
+#include "engine/search_memory.h"
 #include "engine/squares.h"
 
 MStone MChess::m_pan[8][8];
@@ -322,6 +323,7 @@ void MChess::play_ai(int difficulty) {
   }
   if (m_nTopCatch + m_nBottomCatch > 7 && difficulty != 4) --m_nLeafPly;
   if (m_nTopCatch > 11) m_nLeafPly = 1;
+  forget_searches();
 
   const int me = m_nTopColor;
   const bool black = me == kBlack;

@@ -10,6 +10,7 @@
 #include "engine/make_move.h"
 #include "engine/mchess.h"
 #include "engine/occupancy.h"
+#include "engine/search_memory.h"
 
 using namespace mchess_detail;
 
@@ -91,17 +92,11 @@ public:
     enemy_ = g_occ[other_colour(color)];
     occupied_ = own_ | enemy_;
     quietLeft_ = own_;
-    int most = 0;
-    for (std::uint64_t pieces = own_; pieces; pieces &= pieces - 1) {
-      const int sq = lowest(pieces);
-      const int t = b_[sq].m_nType;
-      if (!is_piece(t)) continue;
-      most += kMostMoves[kind_of(t)];
-      captures_of(sq, kind_of(t));
-    }
-    if (most > 256) {
+    if (might_overflow()) {
       n_ = generate_all(e, list, color);
       stage_ = kDone;
+    } else {
+      captures();
     }
     *count_ = n_;
   }
@@ -151,50 +146,64 @@ private:
     m.m_nToY = to >> 3;
     m.m_nKind = kind;
   }
-  // Stable insertion by kind among the captures found so far.
-  void add_capture(int from, int to, int kind) {
-    int j = n_;
-    add(from, to, kind);
-    const MMove m = list_[j];
-    while (j > 0 && list_[j - 1].m_nKind > kind) {
-      list_[j] = list_[j - 1];
-      --j;
-    }
-    list_[j] = m;
+  // Could the side have more than 256 moves? Sixteen pieces, two of them
+  // queens, make at most 246 (a king and thirteen rooks besides).
+  bool might_overflow() const {
+    const std::uint64_t queens = g_pieces[color_ + kQueen], beyondFirst = queens & (queens - 1);
+    if (!(beyondFirst & (beyondFirst - 1)) && squares_in(own_) <= 16) return false;
+    int most = 0;
+    for (int k = kKing; k <= kPawn; ++k) most += kMostMoves[k] * squares_in(g_pieces[color_ + k]);
+    return most > 256;
   }
-  void captures_of(int sq, int piece) {
+  // Every capture, from the sets: each is put where the walk over our pieces
+  // (by square, then each piece's moves in their order) followed by a stable
+  // sort by the piece taken would put it.
+  void captures() {
     const Tables& T = tables();
-    switch (piece) {
-      case kKing:
-        if (T.kingMask[sq] & enemy_)
-          for (int i = 0; i < T.kingLen[sq]; ++i)
-            if (enemy_ & bit(T.king[sq][i])) add_capture(sq, T.king[sq][i], b_[T.king[sq][i]].m_nType);
-        break;
-      case kKnight:
-        if (T.knightMask[sq] & enemy_)
-          for (int i = 0; i < T.knightLen[sq]; ++i)
-            if (enemy_ & bit(T.knight[sq][i])) add_capture(sq, T.knight[sq][i], b_[T.knight[sq][i]].m_nType);
-        break;
-      case kPawn: {
-        const int f = row_of(sq) + (color_ == e_.m_nBottomColor ? -1 : 1);
-        if (f < 0 || f > 7) break;
-        const int x = col_of(sq);
-        if (x < 7 && (enemy_ & bit(f * 8 + x + 1))) add_capture(sq, f * 8 + x + 1, b_[f * 8 + x + 1].m_nType);
-        if (x > 0 && (enemy_ & bit(f * 8 + x - 1))) add_capture(sq, f * 8 + x - 1, b_[f * 8 + x - 1].m_nType);
-        break;
+    std::uint32_t order[256];
+    auto put = [&](int from, int to, int walked) {
+      const int kind = b_[to].m_nType;
+      const std::uint32_t o = static_cast<std::uint32_t>(kind << 10 | from << 4 | walked);
+      int j = n_++;
+      while (j > 0 && order[j - 1] > o) {
+        list_[j] = list_[j - 1];
+        order[j] = order[j - 1];
+        --j;
       }
-      default: {
-        const std::uint64_t lines = piece == kBishop ? T.bishopLines[sq]
-                                    : piece == kRook ? T.rookLines[sq]
-                                                     : T.rookLines[sq] | T.bishopLines[sq];
-        if (!(lines & enemy_)) break;
-        const int d0 = piece == kBishop ? kFirstDiagonal : 0, d1 = piece == kRook ? kFirstDiagonal : kRays;
-        for (int d = d0; d < d1; ++d) {
-          if (!(T.rayMask[sq][d] & enemy_)) continue;
-          const int to = first_blocker(sq, d, occupied_);
-          if (enemy_ & bit(to)) add_capture(sq, to, b_[to].m_nType);
-        }
-        break;
+      MMove& m = list_[j];
+      m.m_nFromX = from & 7;
+      m.m_nFromY = from >> 3;
+      m.m_nToX = to & 7;
+      m.m_nToY = to >> 3;
+      m.m_nKind = kind;
+      order[j] = o;
+    };
+    for (std::uint64_t p = g_pieces[color_ + kKing]; p; p &= p - 1)
+      for (std::uint64_t m = T.kingMask[lowest(p)] & enemy_; m; m &= m - 1)
+        put(lowest(p), lowest(m), T.stepOrder[lowest(p)][lowest(m)]);
+    for (std::uint64_t p = g_pieces[color_ + kKnight]; p; p &= p - 1)
+      for (std::uint64_t m = T.knightMask[lowest(p)] & enemy_; m; m &= m - 1)
+        put(lowest(p), lowest(m), T.stepOrder[lowest(p)][lowest(m)]);
+    if (const std::uint64_t pawns = g_pieces[color_ + kPawn]) {
+      // Towards +x first, then -x; a pawn on its last row has no captures.
+      const bool bottom = color_ == e_.m_nBottomColor;
+      const std::uint64_t notLeft = ~0x0101010101010101ULL, notRight = ~0x8080808080808080ULL;
+      const std::uint64_t right = bottom ? (pawns & notRight) >> 7 : (pawns & notRight) << 9;
+      const std::uint64_t left = bottom ? (pawns & notLeft) >> 9 : (pawns & notLeft) << 7;
+      for (std::uint64_t m = right & enemy_; m; m &= m - 1) put(lowest(m) + (bottom ? 7 : -9), lowest(m), 0);
+      for (std::uint64_t m = left & enemy_; m; m &= m - 1) put(lowest(m) + (bottom ? 9 : -7), lowest(m), 1);
+    }
+    const std::uint64_t straight = g_pieces[color_ + kQueen] | g_pieces[color_ + kRook];
+    const std::uint64_t diagonal = g_pieces[color_ + kQueen] | g_pieces[color_ + kBishop];
+    for (std::uint64_t p = straight | diagonal; p; p &= p - 1) {
+      const int from = lowest(p);
+      const std::uint64_t lines = ((straight & bit(from)) ? T.rookLines[from] : 0) |
+                                  ((diagonal & bit(from)) ? T.bishopLines[from] : 0);
+      for (std::uint64_t m = lines & enemy_; m; m &= m - 1) {
+        const int to = lowest(m), d = T.line[from][to];
+        // Nothing between: the ray beyond the target holds every square
+        // the ray holds past it.
+        if (!((T.rayMask[from][d] ^ T.rayMask[to][d] ^ bit(to)) & occupied_)) put(from, to, d);
       }
     }
   }
@@ -570,8 +579,45 @@ private:
   int need_ = 0, spoiledFrom_ = -1;
 };
 
+// What the search has found below nodes two plies or more above the leaves,
+// during one computer move: 4,096 entries of 96 bytes, allocated at the
+// first search. (Nodes nearer the leaves cost about what a look-up does.)
+MemoryTable<SubtreeEntry, 12> g_subtrees;
+std::uint64_t g_answered = 0;
+
+template <int Side>
+int search_node(MChess& e, int ply, int alpha, int beta, int score);
+
 template <int Side>
 int node(MChess& e, int ply, int alpha, int beta, int score) {
+  if (ply - e.m_nLeafPly < 2) return search_node<Side>(e, ply, alpha, beta, score);
+  const std::uint64_t hash = NodeKey::hash(e, ply, alpha, beta, score);
+  SubtreeEntry* kept = g_subtrees.slot(hash);
+  if (g_subtrees.holds(*kept, hash, e, Side, ply, alpha, beta, score)) {
+    const int value = kept->value;
+    const std::uint64_t nodes = kept->nodes;
+#if VELLUMOR_ENGINE_CHECKS
+    const std::uint64_t counted = MChess::s_nodeCount;
+    ENGINE_CHECK(search_node<Side>(e, ply, alpha, beta, score) == value);
+    ENGINE_CHECK(MChess::s_nodeCount - counted == nodes);
+    MChess::s_nodeCount = counted;
+#endif
+    MChess::s_nodeCount += nodes;
+    ++g_answered;
+    return value;
+  }
+  const std::uint64_t before = MChess::s_nodeCount;
+  const int value = search_node<Side>(e, ply, alpha, beta, score);
+  // The search below may have taken the slot for a node of its own: the
+  // slot holds the newest either way.
+  g_subtrees.fill(kept, hash, e, Side, ply, alpha, beta, score);
+  kept->value = value;
+  kept->nodes = MChess::s_nodeCount - before;
+  return value;
+}
+
+template <int Side>
+int search_node(MChess& e, int ply, int alpha, int beta, int score) {
   ++MChess::s_nodeCount;
   constexpr bool black = Side == kBlack;
   ENGINE_CHECK(ply >= 0 && ply < 8);
@@ -637,6 +683,10 @@ int node(MChess& e, int ply, int alpha, int beta, int score) {
 }
 
 }  // namespace
+
+std::uint64_t mchess_detail::searches_answered() { return g_answered; }
+
+void mchess_detail::forget_searches() { g_subtrees.clear(); }
 
 int MChess::get_max(int ply, int alpha, int beta, int score) {
   if (ply < 0 || ply > 7) return score;  // plies index the fixed per-ply arrays

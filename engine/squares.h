@@ -26,6 +26,9 @@ struct Tables {
   std::int8_t king[64][8];
   std::int8_t kingLen[64];
   std::int8_t line[64][64];  // ray from the first square through the second, or -1
+  // Where the second square comes among the first's king steps, or among its
+  // knight jumps (the two never share a square).
+  std::int8_t stepOrder[64][64];
   // The same squares as sets, bit sq for square sq.
   std::uint64_t rayMask[64][kRays];
   std::uint64_t knightMask[64];
@@ -64,6 +67,8 @@ constexpr Tables build_tables() {
       if (on_board(y + kKingDy[i], x + kKingDx[i]))
         T.king[sq][n++] = static_cast<std::int8_t>(square(y + kKingDy[i], x + kKingDx[i]));
     T.kingLen[sq] = static_cast<std::int8_t>(n);
+    for (int i = 0; i < T.knightLen[sq]; ++i) T.stepOrder[sq][T.knight[sq][i]] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < T.kingLen[sq]; ++i) T.stepOrder[sq][T.king[sq][i]] = static_cast<std::int8_t>(i);
   }
   for (int sq = 0; sq < 64; ++sq) {
     for (int d = 0; d < kRays; ++d)

@@ -9,6 +9,7 @@
 
 #include "core/random.h"
 #include "engine/position.h"
+#include "engine/search_memory.h"
 #include "engine_fixture.h"
 #include "plain_engine.h"
 
@@ -207,6 +208,48 @@ TEST_F(PlainCompare, GenerationChecksAndThreatMarksAlongRandomGames) {
     }
   }
   EXPECT_GT(positions, 500);
+}
+
+// The search keeps what it found below a node through one computer move and
+// answers the node from it when it meets it again (the same squares, window
+// and score, moves played in another order), also across searches: each
+// answer must be the fresh search's, value and nodes.
+TEST_F(PlainCompare, RememberedNodesAnswerAsAFreshSearch) {
+  static const char* const kLate[] = {
+      "4r1k1/1P6/8/3q4/8/2B2N2/1Q3PP1/6K1 w - - 0 1",
+      "3r2k1/8/8/3q4/8/2B2N2/1Q3PPP/4R1K1 b - - 0 1",
+      "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8",
+  };
+  static const int kWindows[][2] = {{-99999, 99999}, {-30, 30}, {200, 99999}, {-99999, -200}, {40, 41}, {500, 100},
+      {-99999, 99999}, {-60, 10}, {-99999, 99992}, {99993, 99999}};
+  const std::uint64_t answeredBefore = mchess_detail::searches_answered();
+  mchess_detail::forget_searches();
+  for (const char* fen : kLate) {
+    for (int bottom : {0, 6}) {
+      int side = 0;
+      ASSERT_TRUE(load_fen(mChess, fen, bottom, &side, nullptr)) << fen;
+      mChess.m_nTopCatch = 12;
+      mChess.m_nBottomCatch = 4;
+      for (int depth = 3; depth <= 4; ++depth) {
+        mChess.m_nLeafPly = 7 - depth;
+        for (const int score : {0, 35}) {
+          for (const auto& w : kWindows) {
+            PlainEngine p;
+            p.copy_from(mChess);
+            MChess::s_nodeCount = 0;
+            const int got = side == 6 ? mChess.get_max(6, w[0], w[1], score) : mChess.get_min(6, w[0], w[1], score);
+            const int want = side == 6 ? p.get_max(6, w[0], w[1], score) : p.get_min(6, w[0], w[1], score);
+            const std::string where = std::string(fen) + " bottom " + std::to_string(bottom) + " depth " +
+                                      std::to_string(depth) + " window " + std::to_string(w[0]) + "," +
+                                      std::to_string(w[1]) + " score " + std::to_string(score);
+            ASSERT_EQ(got, want) << where;
+            ASSERT_EQ(MChess::s_nodeCount, p.nodes) << where;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(mchess_detail::searches_answered(), answeredBefore);
 }
 
 TEST_F(PlainCompare, SearchValuesAndNodeCountsInEveryWindow) {
