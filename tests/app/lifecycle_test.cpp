@@ -22,29 +22,22 @@
 #include "menus/logo.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
+#include "tests/app/app_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public AppTest {
 protected:
+  LifecycleTest() : AppTest("vellumor-app-") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vellumor-app-" + std::to_string(getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    vp::FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
-    initGlobals();
-    app = new AppDelegate((dir / "data").string());
-    driver = new vp::Driver(app);
+    AppTest::SetUp();
     vp::Audio::getInstance()->reset();
     vp::NotificationCenter::getInstance()->clearPostedLog();
   }
   void TearDown() override {
     setHostLog("");
-    delete driver;
-    delete app;
-    fs::remove_all(dir);
+    AppTest::TearDown();
   }
   std::vector<std::string> hostCalls() {
     std::ifstream in(dir / "host.log");
@@ -52,9 +45,6 @@ protected:
     for (std::string l; std::getline(in, l);) v.push_back(l);
     return v;
   }
-  fs::path dir;
-  AppDelegate* app = nullptr;
-  vp::Driver* driver = nullptr;
 };
 }  // namespace
 

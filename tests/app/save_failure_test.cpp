@@ -23,6 +23,7 @@
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "shop/shop_layer.h"
+#include "tests/app/app_fixture.h"
 #include "ui/notice.h"
 
 namespace fs = std::filesystem;
@@ -36,25 +37,17 @@ bool failWrites(const std::string&, SaveStep step) {
   return false;
 }
 
-class SaveFailureTest : public ::testing::Test {
+class SaveFailureTest : public AppTest {
 protected:
+  SaveFailureTest() : AppTest("vellumor-save-") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vellumor-save-" + std::to_string(getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    vp::FileUtils::getInstance()->setResourceRoot(VELLUMOR_RES_DIR);
-    initGlobals();
-    app = new AppDelegate((dir / "data").string());
-    driver = new vp::Driver(app);
+    AppTest::SetUp();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     driver->wait(4);  // the logo, then the title
   }
   void TearDown() override {
     setSaveStepHook(nullptr);
-    delete driver;
-    delete app;
-    fs::remove_all(dir);
+    AppTest::TearDown();
   }
   // A data file's bytes, "(none)" when it is not there.
   std::string bytes(const std::string& name) const {
@@ -82,9 +75,6 @@ protected:
     undo();
     return testing::internal::GetCapturedStderr();
   }
-  fs::path dir;
-  AppDelegate* app = nullptr;
-  vp::Driver* driver = nullptr;
 };
 }  // namespace
 
