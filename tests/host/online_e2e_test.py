@@ -14,11 +14,12 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+from loopback import answers, free_ports
 
 failures = []
 
@@ -32,24 +33,10 @@ def check(ok, what):
 
 # ---------------------------------------------------------------- the broker
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def answers(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.5):
-            return True
-    except OSError:
-        return False
-
-
 def start_broker(folder):
     exe = shutil.which("mosquitto") or "/usr/sbin/mosquitto"
     for _ in range(5):  # a free port can be taken before mosquitto binds it
-        port = free_port()
+        port, = free_ports(1)
         conf = os.path.join(folder, "mosquitto.conf")
         with open(conf, "w") as f:
             f.write("listener %d 127.0.0.1\nallow_anonymous true\npersistence false\n"

@@ -15,11 +15,12 @@ import os
 import secrets
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+from loopback import answers, free_ports
 
 SKIP = 77
 RABBIT_BIN = "/usr/lib/rabbitmq/bin"
@@ -30,28 +31,6 @@ CHECK_SECONDS = 240   # the clients' own checks, bounded inside too
 
 def log(line):
     print("[rabbit cluster] " + line, flush=True)
-
-
-def free_ports(n):
-    # Held open together so that the n ports differ.
-    socks = []
-    try:
-        for _ in range(n):
-            s = socket.socket()
-            s.bind(("127.0.0.1", 0))
-            socks.append(s)
-        return [s.getsockname()[1] for s in socks]
-    finally:
-        for s in socks:
-            s.close()
-
-
-def answers(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.5):
-            return True
-    except OSError:
-        return False
 
 
 def missing():
