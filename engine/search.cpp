@@ -421,33 +421,41 @@ private:
     return false;
   }
 
-  // How many of the moves from `from` to the squares `to` in turn, all
-  // scoring childScore, settle their leaves without changing the window;
-  // only once the spoilers for that need are at hand.
+  // The value of a leaf that a surviving reply settles.
   int settled_value() const { return kReply == kBlack ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1)); }
+  // Would a settled child leave the window as it is?
+  bool settling_keeps_window() const {
+    const int settled = settled_value();
+    return !(kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_);
+  }
+  // The leaf's need for a child scoring childScore, as leaf_node reckons it.
+  int need_of(int childScore) const { return kReply == kBlack ? beta_ - childScore : childScore - alpha_; }
+  // Makes the spoilers ready for moves from `from` with that need; moves of
+  // one piece often share it. The replies found for a need stay found: only
+  // a new need can ask for more.
+  void ready_spoilers(int from, int need) {
+    if (need == need_ && from == spoiledFrom_) return;
+    if (need != need_ || spoiledFrom_ < 0) replies_.prepare(e_, kReply, need);
+    spoil_ = replies_.spoilers(from, need);
+    need_ = need;
+    spoiledFrom_ = from;
+  }
   // Would a settled child leave the window as it is? Then the spoilers for
   // moves from `from` scoring childScore are made ready.
   bool ready_to_settle(int from, int childScore) {
-    if (visited_ == 0) return false;
-    const int settled = settled_value();
-    if (kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_) return false;
-    const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
-    if (need != need_ || from != spoiledFrom_) {
-      if (need != need_ || spoiledFrom_ < 0) replies_.prepare(e_, kReply, need);
-      spoil_ = replies_.spoilers(from, need);
-      need_ = need;
-      spoiledFrom_ = from;
-    }
+    if (visited_ == 0 || !settling_keeps_window()) return false;
+    ready_spoilers(from, need_of(childScore));
     return true;
   }
+  // How many of the moves from `from` to the squares `to` in turn, all
+  // scoring childScore, settle their leaves without changing the window;
+  // only once the spoilers for that need are at hand.
   int settled_run(int from, const std::int8_t* to, int n, int childScore) const {
-    if (visited_ == 0 || from != spoiledFrom_) return 0;
-    if (need_ != (kReply == kBlack ? beta_ - childScore : childScore - alpha_)) return 0;
-    const int settled = settled_value();
-    if (kBlackMoves ? settled >= beta_ || settled > alpha_ : settled <= alpha_ || settled < beta_) return 0;
+    if (visited_ == 0 || from != spoiledFrom_ || need_ != need_of(childScore) || !settling_keeps_window()) return 0;
     int i = 0;
     while (i < n && !(spoil_ & bit(to[i]))) ++i;
 #if VELLUMOR_ENGINE_CHECKS
+    const int settled = settled_value();
     for (int j = 0; j < i; ++j) {
       const std::uint64_t counted = MChess::s_nodeCount;
       ENGINE_CHECK(const_cast<LeafParent*>(this)->play(from, to[j], kQuiet, (&MChess::m_pan[0][0])[from].m_nType,
@@ -468,17 +476,7 @@ private:
     if (visited_++ == 0 || kind == kEnPassant || kind == kCastling) {
       f = play(from, to, kind, t, childScore);
     } else {
-      // The leaf's need, as leaf_node reckons it; moves of one piece often
-      // share it.
-      const int need = kReply == kBlack ? beta_ - childScore : childScore - alpha_;
-      if (need != need_ || from != spoiledFrom_) {
-        // The replies found for a need stay found: only a new need can ask
-        // for more.
-        if (need != need_ || spoiledFrom_ < 0) replies_.prepare(e_, kReply, need);
-        spoil_ = replies_.spoilers(from, need);
-        need_ = need;
-        spoiledFrom_ = from;
-      }
+      ready_spoilers(from, need_of(childScore));
       if (!(spoil_ & bit(to))) {
         ++MChess::s_nodeCount;
         f = kReply == kBlack ? 99992 + (ply_ - 1) : -(99992 + (ply_ - 1));
